@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apps/tool/Tool.h"
+#include "board/BoardData.h"
+#include "tests/board/TestRandom.h"
+
+namespace mahjong {
+namespace {
+
+constexpr const char* kExample = "10003|-1,512,-1,-1,-1|1;35|0;1|2;3||0;2;100004;6";
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptedRandom random;
+    int status = RunTool(args, out, err, random);
+    return {status, out.str(), err.str()};
+}
+
+BoardData Board(const ToolRun& run) {
+    std::string error;
+    std::optional<BoardData> board = BoardData::FromJson(run.out, &error);
+    EXPECT_TRUE(board) << error;
+    return board ? std::move(*board) : BoardData();
+}
+
+TEST(ToolDeal, ExampleLevelPrintsTheSavedBoard) {
+    ToolRun run = Tool({"deal", "--level", kExample, "--difficulty", "easy"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    BoardData board = Board(run);
+    EXPECT_EQ(board.ToJson(2) + "\n", run.out) << "the output is the saved form";
+    EXPECT_EQ(board.Seed, 512);
+    EXPECT_EQ(board.Difficulty, LevelDifficulty::Easy);
+    EXPECT_EQ(board.GameType, GameType::Progression);
+    EXPECT_EQ(board.Level, -1);
+    ASSERT_EQ(board.Tiles.size(), 4u);
+    const bool interactable[] = {true, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(board.Tiles[i].Layer(), 1);
+        EXPECT_EQ(board.Tiles[i].IsInteractable(), interactable[i]) << i;
+    }
+    EXPECT_EQ(board.Tiles[2].Effect(), TileEffect::Frozen);
+    EXPECT_FALSE(board.Tiles[1].LeftFree() || board.Tiles[1].RightFree());
+}
+
+TEST(ToolDeal, OptionsReachTheBoard) {
+    BoardData board = Board(Tool({"deal", "--level", kExample, "--seed", "-7", "--game-type", "adventure",
+                                  "--objective", "memory_tiles"}));
+    EXPECT_EQ(board.Seed, -7);
+    EXPECT_EQ(board.Difficulty, LevelDifficulty::Medium) << "default difficulty";
+    EXPECT_EQ(board.GameType, GameType::Adventure);
+    EXPECT_EQ(board.Objective, LevelObjective::memory_tiles);
+
+    EXPECT_EQ(Board(Tool({"deal", "--level", kExample, "--game-type", "daily"})).GameType, GameType::Daily);
+    EXPECT_EQ(Board(Tool({"deal", "--level", kExample, "--difficulty", "Very Hard"})).Difficulty,
+              LevelDifficulty::VeryHard);
+}
+
+TEST(ToolDeal, BadInputIsOneLineOnStderrAndStatusTwo) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"deal", "--level", "10003"}, "\"|\""},
+        {{"deal", "--level", "1|1|1|0;x|0;2"}, "match list 0"},
+        {{"deal", "--level", "1|x|1|0;1|0;2", "--difficulty", "very easy"}, "seed entry 0"},
+        {{"deal", "--level", "1|1|1|0;1|0;0"}, "second tile"},
+        {{"deal", "--level", kExample, "--seed", "12a"}, "--seed"},
+        {{"deal", "--level", kExample, "--seed", "99999999999"}, "--seed"},
+        {{"deal", "--level", kExample, "--colour", "red"}, "--colour"},
+        {{"deal", "--level", kExample, "--game-type", "weekly"}, "weekly"},
+        {{"deal", "--level", "1|1||0;2"}, "generated levels are not supported yet"},
+        {{"deal", "--id", "10003"}, "--id"},
+        {{"deal", "--level", kExample, "--id", "10003"}, "exactly one"},
+        {{"deal"}, "exactly one"},
+        {{"shuffle"}, "unknown sub-command \"shuffle\""},
+        {{}, "subcommand"},
+        {{"deal", "--level", "bad\nid|1|1|0;1|0;2"}, "level id \"bad id\""},
+    };
+    for (const auto& [args, mentions] : cases) {
+        ToolRun run = Tool(args);
+        std::string shown = args.empty() ? "(none)" : args.back();
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+        EXPECT_NE(run.err.find(mentions), std::string::npos) << shown << ": " << run.err;
+    }
+}
+
+TEST(ToolDeal, HelpGoesToStdout) {
+    ToolRun run = Tool({"deal", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--level"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace mahjong
