@@ -1,0 +1,95 @@
+#pragma once
+// The command bus through which the game reaches outside services by named commands, and
+// the service events it can listen to. A command nobody handles does nothing and yields the
+// result type's default (empty string, false): callers never need an error path.
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "app/core/CallbackList.h"
+
+namespace mahjong {
+
+using CommandResult = std::variant<std::monostate, std::string, bool>;
+using CommandHandler = std::function<CommandResult(const std::any& argument)>;
+using ServiceEventCallback = std::function<void(const std::any& payload)>;
+
+class Facade {
+public:
+    Facade() = default;
+    Facade(const Facade&) = delete;
+    Facade& operator=(const Facade&) = delete;
+
+    // A service registers the commands of its group under an owner; lazy commands waiting
+    // for this command are answered now, in the order they were asked.
+    void RegisterCommand(const std::string& command, CommandHandler handler, const void* owner);
+    void UnregisterCommands(const void* owner);
+    bool Supports(std::string_view command) const;
+
+    // Runs the command on every service that supports it (in registration order) and
+    // returns the last result that has a value.
+    CommandResult Run(std::string_view command, const std::any& argument = {});
+
+    // R is void, std::string or bool; a missing handler or a result of another type gives R{}.
+    template <class R = void>
+    R Execute(std::string_view command, const std::any& argument = {}) {
+        CommandResult result = Run(command, argument);
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else {
+            if (auto* value = std::get_if<R>(&result)) return *value;
+            return R{};
+        }
+    }
+
+    // Delivers the result to `callback` once a service can answer: at once when one is
+    // registered, otherwise when the first one registers.
+    template <class R>
+    void ExecuteLazy(std::string_view command, std::any argument, std::function<void(R)> callback) {
+        RunLazy(command, std::move(argument), [cb = std::move(callback)](const CommandResult& result) {
+            if (!cb) return;
+            if (auto* value = std::get_if<R>(&result)) {
+                cb(*value);
+            } else {
+                cb(R{});
+            }
+        });
+    }
+    void RunLazy(std::string_view command, std::any argument, std::function<void(const CommandResult&)> callback);
+    size_t PendingLazyCount() const { return _lazy.size(); }
+
+    // Service events, subscribed and dropped by owner.
+    void AddSubscriber(const std::string& event, ServiceEventCallback callback, const void* owner);
+    void RemoveSubscribers(const std::string& event, const void* owner);
+    // Raised by services (on the main thread).
+    void RaiseEvent(const std::string& event, const std::any& payload = {});
+    bool HasSubscribers(const std::string& event) const;
+
+private:
+    struct Registration {
+        std::string command;
+        CommandHandler handler;
+        const void* owner;
+    };
+    struct LazyCall {
+        std::string command;
+        std::any argument;
+        std::function<void(const CommandResult&)> callback;
+    };
+    struct EventSubscriber {
+        ListenerId id;
+        const void* owner;
+    };
+
+    std::vector<Registration> _commands;
+    std::vector<LazyCall> _lazy;
+    std::map<std::string, CallbackList<const std::any&>, std::less<>> _events;
+    std::map<std::string, std::vector<EventSubscriber>, std::less<>> _eventOwners;
+};
+
+}  // namespace mahjong

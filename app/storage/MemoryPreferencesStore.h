@@ -1,0 +1,36 @@
+#pragma once
+// A preferences store in memory: for tests, and the fallback when no file can be opened.
+// It keeps the committed and the pending state apart, so tests can see what a crash
+// before the next Save would leave.
+#include <map>
+#include <optional>
+
+#include "app/storage/IPreferencesStore.h"
+
+namespace mahjong {
+
+class MemoryPreferencesStore final : public IPreferencesStore {
+public:
+    bool HasKey(const std::string& key) const override;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    bool Save() override;
+
+    // What a restart would find: the values as of the last successful Save.
+    const std::map<std::string, std::string>& Committed() const { return _committed; }
+    int SaveCount() const { return _saveCount; }
+    bool HasPendingChanges() const { return _values != _committed; }
+    // Makes the following saves fail (to test that callers keep their changes).
+    void FailSaves(bool fail) { _failSaves = fail; }
+
+private:
+    std::map<std::string, std::string> _values;
+    std::map<std::string, std::string> _committed;
+    int _saveCount = 0;
+    bool _failSaves = false;
+};
+
+}  // namespace mahjong

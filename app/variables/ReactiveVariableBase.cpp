@@ -1,0 +1,79 @@
+#include "app/variables/ReactiveVariableBase.h"
+
+#include <exception>
+
+#include "base/Log.h"
+
+namespace mahjong {
+namespace {
+constexpr std::string_view kPlayerDataPrefix = "PlayerData_";
+}
+
+ReactiveVariableBase::ReactiveVariableBase(Dispatcher& dispatcher, std::string key, std::string name)
+    : _dispatcher(dispatcher), _name(name.empty() ? key : std::move(name)), _key(std::move(key)) {}
+
+const std::string& ReactiveVariableBase::CloudStorageKey() const {
+    if (!_cloudKeyResolved) {
+        std::string key = _cloudStorageKey.empty() ? _key : _cloudStorageKey;
+        for (size_t at = key.find(kPlayerDataPrefix); at != std::string::npos; at = key.find(kPlayerDataPrefix)) {
+            key.erase(at, kPlayerDataPrefix.size());
+        }
+        _cloudStorageKey = std::move(key);
+        _cloudKeyResolved = true;
+    }
+    return _cloudStorageKey;
+}
+
+bool ReactiveVariableBase::IsPlayerData() const { return _name.rfind(kPlayerDataPrefix, 0) == 0; }
+
+ListenerId ReactiveVariableBase::Subscribe(std::function<void()> callback) {
+    return _onValueChanged.Subscribe(std::move(callback));
+}
+
+bool ReactiveVariableBase::Unsubscribe(ListenerId id) { return _onValueChanged.Unsubscribe(id); }
+
+Subscription ReactiveVariableBase::SubscribeScoped(std::function<void()> callback) {
+    return _onValueChanged.SubscribeScoped(std::move(callback));
+}
+
+const std::string& ReactiveVariableBase::Serialized_Save() {
+    if (_isDirty) {
+        _serialized = SerializeValue();
+        _isDirty = false;
+    }
+    onSave.Invoke();
+    return _serialized;
+}
+
+void ReactiveVariableBase::Serialized_Load(const std::string& text) {
+    if (text.empty()) return;
+    _serialized = text;
+    try {
+        AssignFromText(text);
+    } catch (const std::exception& e) {
+        Log::Error("Error deserializing {} with value {} and default value {} with exception {} and stacktrace {}",
+                   _name, text, DisplayDefaultValue(), e.what(), "(not available)");
+        SetDefaultValue();
+    }
+    _isDirty = false;
+}
+
+void ReactiveVariableBase::ForceSerialize() {
+    _isDirty = true;
+    NotifyNow();
+}
+
+void ReactiveVariableBase::MarkChanged() {
+    _isDirty = true;
+    std::weak_ptr<char> alive = _alive;
+    _dispatcher.Enqueue([this, alive] {
+        if (alive.lock()) NotifyNow();
+    });
+}
+
+void ReactiveVariableBase::NotifyNow() {
+    _onValueChanged.Invoke();
+    OnDisplayValueChanged.Invoke();
+}
+
+}  // namespace mahjong

@@ -1,0 +1,18 @@
+#include "app/variables/TimeUpdater.h"
+
+namespace mahjong {
+
+TimeUpdater::TimeUpdater(const IClock& clock, FrameUpdaters& updaters)
+    : _clock(clock), _nextTick(clock.RealtimeSeconds() + 1.0), _frame(updaters.SubscribeScoped([this](double) {
+          Tick();
+      })) {}
+
+void TimeUpdater::Tick() {
+    const double now = _clock.RealtimeSeconds();
+    if (now < _nextTick) return;
+    _nextTick += 1.0;
+    if (_nextTick <= now) _nextTick = now + 1.0;
+    _timers.Invoke();
+}
+
+}  // namespace mahjong
