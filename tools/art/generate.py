@@ -176,6 +176,33 @@ def compose_tile(sp, face, w, over=(), under_glow=None, face_down=False):
     return img
 
 
+def phone_mock(sp, bg, tile_w, seed):
+    """A 360 x 640 screen: backdrop and a layered board of tiles tile_w wide."""
+    import random
+    screen = bg["gameplay_background"].resize((360, 640), Image.LANCZOS)
+    names = [n for n, _, _ in faces.catalogue()]
+    rnd = random.Random(seed)
+    k = tile_w / tilefx.W
+    pw, ph = round(tilefx.W * k), round(tilefx.H * k)
+    gap = max(1, round(2.5 * k))
+    cols = (360 - 16) // (pw + gap)
+    rows = min(8, (640 - 160) // (ph + gap))
+    layers = [(cols, rows), (cols - 2, rows - 2), (cols - 4, rows - 4), (2, 2)]
+    x0 = (360 - cols * (pw + gap)) // 2
+    y0 = 120
+    margin = round(tilefx.MARGIN * k)
+    for li, (lc, lr) in enumerate(layers):
+        if lc <= 0 or lr <= 0:
+            continue
+        ox = x0 + (cols - lc) * (pw + gap) // 2 + li * round(5 * k)
+        oy = y0 + (rows - lr) * (ph + gap) // 2 - li * round(7 * k)
+        for r in range(lr):
+            for cidx in reversed(range(lc)):
+                t = compose_tile(sp, rnd.choice(names), tile_w)
+                screen.alpha_composite(t, (ox + cidx * (pw + gap) - margin, oy + r * (ph + gap) - margin))
+    return screen
+
+
 def preview(out_root, path):
     from PIL import ImageDraw
 
@@ -189,7 +216,7 @@ def preview(out_root, path):
     block_h = 3 * cell_big[1] + 3 * cell_small[1] + cell_big[1] + 40
     sheet_w = cols * cell_big[0] + 40
     bg_h = 640
-    sheet = Image.new("RGBA", (sheet_w, len(sets) * block_h + bg_h + 40), (70, 86, 80, 255))
+    sheet = Image.new("RGBA", (sheet_w, len(sets) * block_h + 2 * bg_h + 80), (70, 86, 80, 255))
     d = ImageDraw.Draw(sheet)
     y0 = 20
     for si, sp in enumerate(sets):
@@ -237,6 +264,11 @@ def preview(out_root, path):
             it = bp[name]
             it = it.resize((it.width // 2, it.height // 2), Image.LANCZOS)
             sheet.alpha_composite(it, (bx + 10 + k * 170, y0 + 20 + k * 260))
+    # phone screens at the smallest tile size a board reaches, and a larger one
+    y0 += bg_h + 40
+    mocks = [(0, 0, 40), (1, 3, 40), (0, 1, 56), (1, 4, 56), (0, 2, 76)]
+    for i, (si, bi, tw) in enumerate(mocks):
+        sheet.alpha_composite(phone_mock(sets[si % len(sets)], bgs[bi], tw, i), (20 + i * 380, y0))
     sheet.convert("RGB").save(path)
     print(f"preview: {path}")
 

@@ -178,6 +178,8 @@ def stick(f, cx, cy, L, w, col, angle=0.0):
     def P(al, ac):
         return (cx + al * ux + ac * vx, cy + al * uy + ac * vy)
 
+    if st.sticks == "pill":
+        w *= 1.15          # flat pills read thinner than outlined canes
     half = L / 2 - w / 2
     dark = shade(col, -0.45)
     light = shade(col, 0.45)

@@ -227,7 +227,9 @@ def wood(size, ss):
 # ------------------------------------------------------------------ frozen
 
 def frozen(stage):
-    """Ice over the plate. Stage 4 is the thickest, 1 nearly thawed."""
+    """Ice over the plate. Stage 4 is the thickest, 1 nearly thawed: the
+    tint, the reach of the rim frost, the facets and the cracks all grow
+    with the stage."""
     c = Canvas(W, H)
     size = c.img.size
     plate = plate_mask(c)
@@ -235,7 +237,7 @@ def frozen(stage):
     pm = np.asarray(plate, dtype=np.float32) / 255.0
 
     # distance-from-edge field: 1 at the rim, falling inward
-    reach = {1: 10, 2: 16, 3: 24, 4: 34}[stage]
+    reach = {1: 12, 2: 14, 3: 20, 4: 30}[stage]
     inner = np.asarray(plate.filter(ImageFilter.GaussianBlur(c.s(reach))), dtype=np.float32) / 255.0
     edge = np.clip((1.0 - inner) * 2.0, 0, 1) * pm
 
@@ -244,30 +246,41 @@ def frozen(stage):
     noise = np.asarray(Image.fromarray((noise * 255).astype(np.uint8)).resize(size, Image.BICUBIC),
                        dtype=np.float32) / 255.0
 
-    base = {1: 0.0, 2: 0.14, 3: 0.32, 4: 0.50}[stage]
-    rim = {1: 0.55, 2: 0.62, 3: 0.7, 4: 0.78}[stage]
-    alpha = np.clip(base * (0.75 + 0.5 * noise) + edge * rim * (0.7 + 0.3 * noise), 0, 0.92) * pm
+    base = {1: 0.0, 2: 0.16, 3: 0.36, 4: 0.56}[stage]
+    rim = {1: 0.85, 2: 0.7, 3: 0.75, 4: 0.85}[stage]
+    alpha = np.clip(base * (0.8 + 0.4 * noise) + edge * rim * (0.7 + 0.3 * noise), 0, 0.92) * pm
     if stage == 1:
         # only the corners still hold frost
         yy, xx = np.mgrid[0:size[1], 0:size[0]].astype(np.float32) / c.ss
         corner = np.zeros_like(alpha)
         for cx, cy in ((0, 0), (W, 0), (0, H), (W, H)):
             d = np.sqrt((xx - cx) ** 2 + (yy - cy) ** 2)
-            corner = np.maximum(corner, np.clip(1 - d / 42.0, 0, 1))
-        alpha = alpha * np.clip(corner * 1.6, 0, 1)
+            corner = np.maximum(corner, np.clip(1 - d / 46.0, 0, 1))
+        alpha = alpha * np.clip(corner * 1.8, 0, 1)
 
     ice = np.zeros((size[1], size[0], 4), dtype=np.float32)
-    top, bottom = np.array(rgba("#e9f8ff"), np.float32), np.array(rgba("#9fd4f2"), np.float32)
+    top, bottom = np.array(rgba("#e4f6ff"), np.float32), np.array(rgba("#86c6ee"), np.float32)
     t = np.linspace(0, 1, size[1], dtype=np.float32)[:, None, None]
     ice[...] = top + (bottom - top) * t
     ice[..., 3] = alpha * 255
     c.img = Image.fromarray(ice.round().astype(np.uint8), "RGBA")
     c.d = ImageDraw.Draw(c.img)
 
-    # cracks and glints, more with thicker ice
     over = c.blank()
-    n_cracks = {1: 0, 2: 2, 3: 4, 4: 6}[stage]
-    for _ in range(n_cracks):
+    # crystal facets: large pale shards with bright edges
+    for _ in range({1: 0, 2: 0, 3: 3, 4: 6}[stage]):
+        x, y = rng.uniform(0, W), rng.uniform(0, H)
+        pts = [(x + rng.uniform(-34, 34), y + rng.uniform(-40, 40)) for _ in range(3)]
+        over.poly(pts, fill=rgba("#ffffff", rng.uniform(0.10, 0.22)))
+        over.line(pts[:2], rgba("#ffffff", 0.45), 1.0, caps=False)
+    # frost specks, thickest near the rim
+    for _ in range(35 * (stage - 1)):
+        x, y = rng.uniform(2, W - 2), rng.uniform(2, H - 2)
+        e = edge[int(y * c.ss), int(x * c.ss)]
+        if rng.rand() < 0.25 + e:
+            over.circle(x, y, rng.uniform(0.6, 1.5), fill=rgba("#ffffff", 0.7))
+    # cracks with a side branch
+    for _ in range({1: 0, 2: 1, 3: 3, 4: 5}[stage]):
         x, y = rng.uniform(15, W - 15), rng.uniform(15, H - 15)
         ang = rng.uniform(0, 2 * math.pi)
         pts = [(x, y)]
@@ -276,11 +289,10 @@ def frozen(stage):
             step = rng.uniform(8, 16)
             x, y = x + math.cos(ang) * step, y + math.sin(ang) * step
             pts.append((x, y))
-        over.line(pts, rgba("#ffffff", 0.85), 1.3)
-        # a side branch
+        over.line(pts, rgba("#ffffff", 0.9), 1.4)
         bx, by = pts[2]
         over.line([(bx, by), (bx + math.cos(ang + 1.2) * 9, by + math.sin(ang + 1.2) * 9)],
-                  rgba("#ffffff", 0.7), 1.0)
+                  rgba("#ffffff", 0.75), 1.0)
     if stage >= 2:
         # diagonal glints
         g = c.new_mask()
@@ -291,9 +303,9 @@ def frozen(stage):
                        rgba("#ffffff", {2: 0.45, 3: 0.6, 4: 0.75}[stage]))
     # snowy rim
     rimm = c.new_mask()
-    rimm.rrect((1, 1, W - 1, H - 1), RADIUS - 1, outline=1, width={1: 1.4, 2: 2, 3: 2.6, 4: 3.2}[stage])
+    rimm.rrect((1, 1, W - 1, H - 1), RADIUS - 1, outline=1, width={1: 1.6, 2: 2, 3: 2.8, 4: 3.6}[stage])
     over.fill_mask(rimm.img.filter(ImageFilter.GaussianBlur(c.s(0.8))),
-                   rgba("#ffffff", {1: 0.5, 2: 0.65, 3: 0.8, 4: 0.9}[stage]))
+                   rgba("#ffffff", {1: 0.6, 2: 0.7, 3: 0.85, 4: 0.95}[stage]))
     if stage == 1:
         over.clip_to(Image.fromarray((np.clip(alpha * 3, 0, 1) * 255).astype(np.uint8), "L"))
     over.clip_to(plate)
