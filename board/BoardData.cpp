@@ -30,12 +30,24 @@ Tile* First(Tiles& tiles, Pred pred) {
     return nullptr;
 }
 
-bool OnBoard(const TileData& t) { return t.IsOnBoard(); }
-bool InStock(const TileData& t) { return t.IsInStock(); }
-bool Frozen(const TileData& t) { return t.IsOnBoard() && t.FreezeValue() > 0 && t.TopFree(); }
-bool Adventure(const TileData& t) { return t.IsOnBoard() && t.IsAdventure(); }
-bool Highlighted(const TileData& t) { return t.IsOnBoard() && t.IsHighlighted(); }
-bool WisdomInStock(const TileData& t) { return t.IsInStock() && t.IsWisdomChallenge(); }
+bool OnBoard(const TileData& t) {
+    return t.IsOnBoard();
+}
+bool InStock(const TileData& t) {
+    return t.IsInStock();
+}
+bool Frozen(const TileData& t) {
+    return t.IsOnBoard() && t.FreezeValue() > 0 && t.TopFree();
+}
+bool Adventure(const TileData& t) {
+    return t.IsOnBoard() && t.IsAdventure();
+}
+bool Highlighted(const TileData& t) {
+    return t.IsOnBoard() && t.IsHighlighted();
+}
+bool WisdomInStock(const TileData& t) {
+    return t.IsInStock() && t.IsWisdomChallenge();
+}
 
 }  // namespace
 
@@ -63,25 +75,50 @@ BoardData::BoardData(const BoardData& boardData)
       StuckTotal(boardData.StuckTotal),
       GameSaveTimestamp(boardData.GameSaveTimestamp) {
     Tiles.reserve(boardData.Tiles.size());
-    for (const TileData& tile : boardData.Tiles) Tiles.emplace_back(tile);
+    for (const TileData& tile : boardData.Tiles)
+        Tiles.emplace_back(tile);
 }
 
-std::vector<TileData*> BoardData::BoardTiles() { return Select<TileData>(Tiles, OnBoard); }
-std::vector<const TileData*> BoardData::BoardTiles() const { return Select<const TileData>(Tiles, OnBoard); }
-std::vector<TileData*> BoardData::StockTiles() { return Select<TileData>(Tiles, InStock); }
-std::vector<const TileData*> BoardData::StockTiles() const { return Select<const TileData>(Tiles, InStock); }
-std::vector<TileData*> BoardData::FrozenTiles() { return Select<TileData>(Tiles, Frozen); }
-std::vector<const TileData*> BoardData::FrozenTiles() const { return Select<const TileData>(Tiles, Frozen); }
-std::vector<TileData*> BoardData::AdventureTiles() { return Select<TileData>(Tiles, Adventure); }
-std::vector<const TileData*> BoardData::AdventureTiles() const { return Select<const TileData>(Tiles, Adventure); }
-std::vector<TileData*> BoardData::HighlightedTiles() { return Select<TileData>(Tiles, Highlighted); }
+std::vector<TileData*> BoardData::BoardTiles() {
+    return Select<TileData>(Tiles, OnBoard);
+}
+std::vector<const TileData*> BoardData::BoardTiles() const {
+    return Select<const TileData>(Tiles, OnBoard);
+}
+std::vector<TileData*> BoardData::StockTiles() {
+    return Select<TileData>(Tiles, InStock);
+}
+std::vector<const TileData*> BoardData::StockTiles() const {
+    return Select<const TileData>(Tiles, InStock);
+}
+std::vector<TileData*> BoardData::FrozenTiles() {
+    return Select<TileData>(Tiles, Frozen);
+}
+std::vector<const TileData*> BoardData::FrozenTiles() const {
+    return Select<const TileData>(Tiles, Frozen);
+}
+std::vector<TileData*> BoardData::AdventureTiles() {
+    return Select<TileData>(Tiles, Adventure);
+}
+std::vector<const TileData*> BoardData::AdventureTiles() const {
+    return Select<const TileData>(Tiles, Adventure);
+}
+std::vector<TileData*> BoardData::HighlightedTiles() {
+    return Select<TileData>(Tiles, Highlighted);
+}
 std::vector<const TileData*> BoardData::HighlightedTiles() const {
     return Select<const TileData>(Tiles, Highlighted);
 }
-TileData* BoardData::WisdomChallengeTile() { return First<TileData>(Tiles, WisdomInStock); }
-const TileData* BoardData::WisdomChallengeTile() const { return First<const TileData>(Tiles, WisdomInStock); }
+TileData* BoardData::WisdomChallengeTile() {
+    return First<TileData>(Tiles, WisdomInStock);
+}
+const TileData* BoardData::WisdomChallengeTile() const {
+    return First<const TileData>(Tiles, WisdomInStock);
+}
 
-bool BoardData::HasAnyTileOnBoard() const { return std::any_of(Tiles.begin(), Tiles.end(), OnBoard); }
+bool BoardData::HasAnyTileOnBoard() const {
+    return std::any_of(Tiles.begin(), Tiles.end(), OnBoard);
+}
 
 bool BoardData::GameFinished() const {
     if (!HasAnyTileOnBoard()) return true;
@@ -97,9 +134,15 @@ int32_t BoardData::TilesCollected() const {
     return GameFinished() ? all : all - TilesLeft();
 }
 
-int32_t BoardData::PairsTotal() const { return static_cast<int32_t>(Tiles.size()) / 2; }
-int32_t BoardData::PairsLeft() const { return TilesLeft() / 2; }
-int32_t BoardData::PairsCollected() const { return PairsTotal() - TilesLeft() / 2; }
+int32_t BoardData::PairsTotal() const {
+    return static_cast<int32_t>(Tiles.size()) / 2;
+}
+int32_t BoardData::PairsLeft() const {
+    return TilesLeft() / 2;
+}
+int32_t BoardData::PairsCollected() const {
+    return PairsTotal() - TilesLeft() / 2;
+}
 
 int32_t BoardData::MaxLayer() const {
     std::optional<int32_t> highest;

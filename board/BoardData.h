@@ -63,8 +63,8 @@ public:
     bool ForceHighlightFreeTile = false;
     std::vector<int32_t> PowerUpsUsage;  // uses per power-up, indexed by its value
     int32_t StuckTotal = 0;
-    int32_t TimeSpent = 0;            // seconds
-    int64_t GameSaveTimestamp = 0;    // seconds since 1970-01-01 00:00 UTC
+    int32_t TimeSpent = 0;          // seconds
+    int64_t GameSaveTimestamp = 0;  // seconds since 1970-01-01 00:00 UTC
 
     // Geometry shared by every board; a whole tile is two grid units wide.
     static constexpr float TileScale = 66.0f;
@@ -124,14 +124,15 @@ public:
     void CheckInteractableTiles();
     // Neighbour queries of the freedom rule over any set of tiles, in grid units.
     // Same layer + offset, another id, rows overlapping (|dy| <= 1).
-    static std::vector<TileData*> GetPossibleBlockers(const std::vector<TileData*>& tiles, const TileData& tile,
-                                                      int32_t offset);
+    static std::vector<TileData*> GetPossibleBlockers(const std::vector<TileData*>& tiles,
+                                                      const TileData& tile, int32_t offset);
     // Same layer, one whole tile to the left or right (x - 2 or x + 2), rows overlapping.
-    static std::vector<TileData*> GetTileSideBlockers(const std::vector<TileData*>& tiles, const TileData& tile);
+    static std::vector<TileData*> GetTileSideBlockers(const std::vector<TileData*>& tiles,
+                                                      const TileData& tile);
     // The tiles of the lowest layer above the tile (up to maxLayer) that overlap it by
     // at least half a tile both ways; empty when none does.
-    static std::vector<TileData*> GetTileTopBlockers(const std::vector<TileData*>& tiles, const TileData& tile,
-                                                     int32_t maxLayer);
+    static std::vector<TileData*> GetTileTopBlockers(const std::vector<TileData*>& tiles,
+                                                     const TileData& tile, int32_t maxLayer);
 
     // Builds the tiles and the winnable deal of a dynamic level and rewrites the level's
     // faces and match lists from it.
@@ -147,7 +148,8 @@ public:
     static std::optional<BoardData> FromJson(std::string_view text, std::string* error = nullptr);
 
 private:
-    void InitializeTiles(LevelData& level, const std::vector<TileDataSimplified>& forceTiles, IRandom& random);
+    void InitializeTiles(LevelData& level, const std::vector<TileDataSimplified>& forceTiles,
+                         IRandom& random);
 };
 
 }  // namespace mahjong

@@ -38,7 +38,8 @@ private:
 
 }  // namespace
 
-void BoardData::Initialize(LevelData& level, const std::vector<TileDataSimplified>& forceTiles, IRandom& random) {
+void BoardData::Initialize(LevelData& level, const std::vector<TileDataSimplified>& forceTiles,
+                           IRandom& random) {
     Reset();
     Seed = level.Seed;
     Id = level.Id();
@@ -72,7 +73,8 @@ void BoardData::InitializeTiles(LevelData& level, const std::vector<TileDataSimp
 
     // Match lists name positions; the tile there is the first one at that grid position.
     std::unordered_map<GridPos, TileData*, GridPosHash> tileAt;
-    for (TileData& tile : Tiles) tileAt.emplace(tile.GridPosition(), &tile);
+    for (TileData& tile : Tiles)
+        tileAt.emplace(tile.GridPosition(), &tile);
     auto tileOf = [&](int32_t positionIndex) -> TileData* {
         if (positionIndex < 0 || static_cast<std::size_t>(positionIndex) >= level.TilePositions.size()) {
             return nullptr;
@@ -94,7 +96,8 @@ void BoardData::InitializeTiles(LevelData& level, const std::vector<TileDataSimp
         const TileDataSimplified& face = level.Tiles[i];
         const std::vector<int32_t>& group = level.MatchIndexes[i];
         if (group.size() % 2 == 1) {
-            for (int32_t index : group) giveFace(tileOf(index), face.Type, face.Value);
+            for (int32_t index : group)
+                giveFace(tileOf(index), face.Type, face.Value);
         } else {
             facesToDeal.push_back(&face);
             dealtGroups.push_back(&group);
@@ -102,7 +105,8 @@ void BoardData::InitializeTiles(LevelData& level, const std::vector<TileDataSimp
     }
     Shuffle(dealtGroups, random);
     for (std::size_t k = 0; k < dealtGroups.size(); ++k) {
-        for (int32_t index : *dealtGroups[k]) giveFace(tileOf(index), facesToDeal[k]->Type, facesToDeal[k]->Value);
+        for (int32_t index : *dealtGroups[k])
+            giveFace(tileOf(index), facesToDeal[k]->Type, facesToDeal[k]->Value);
     }
 
     // Forced faces overwrite one dealt pair, preferably a group of exactly two.

@@ -6,8 +6,8 @@
 
 namespace mahjong {
 
-std::vector<TileData*> BoardData::GetPossibleBlockers(const std::vector<TileData*>& tiles, const TileData& tile,
-                                                      int32_t offset) {
+std::vector<TileData*> BoardData::GetPossibleBlockers(const std::vector<TileData*>& tiles,
+                                                      const TileData& tile, int32_t offset) {
     std::vector<TileData*> blockers;
     const int32_t layer = tile.Layer() + offset;
     for (TileData* u : tiles) {
@@ -18,7 +18,8 @@ std::vector<TileData*> BoardData::GetPossibleBlockers(const std::vector<TileData
     return blockers;
 }
 
-std::vector<TileData*> BoardData::GetTileSideBlockers(const std::vector<TileData*>& tiles, const TileData& tile) {
+std::vector<TileData*> BoardData::GetTileSideBlockers(const std::vector<TileData*>& tiles,
+                                                      const TileData& tile) {
     std::vector<TileData*> blockers;
     for (TileData* u : GetPossibleBlockers(tiles, tile, 0)) {
         if (u->X() == tile.X() + 2 || u->X() == tile.X() - 2) blockers.push_back(u);
@@ -26,8 +27,8 @@ std::vector<TileData*> BoardData::GetTileSideBlockers(const std::vector<TileData
     return blockers;
 }
 
-std::vector<TileData*> BoardData::GetTileTopBlockers(const std::vector<TileData*>& tiles, const TileData& tile,
-                                                     int32_t maxLayer) {
+std::vector<TileData*> BoardData::GetTileTopBlockers(const std::vector<TileData*>& tiles,
+                                                     const TileData& tile, int32_t maxLayer) {
     std::vector<TileData*> blockers;
     for (int32_t layer = tile.Layer() + 1; layer <= maxLayer; ++layer) {
         for (TileData* u : GetPossibleBlockers(tiles, tile, layer - tile.Layer())) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -30,12 +31,15 @@ std::string Child(const std::string& path, std::string_view name) {
     return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
 }
 
-std::string Item(const std::string& path, std::size_t index) { return fmt::format("{}[{}]", path, index); }
+std::string Item(const std::string& path, std::size_t index) {
+    return fmt::format("{}[{}]", path, index);
+}
 
 template <typename Int>
 Int ReadInteger(const Json& value, const std::string& path, const char* expected) {
     if (value.is_number_unsigned()) {
-        if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<Int>::max())) Fail(path, expected);
+        if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<Int>::max()))
+            Fail(path, expected);
         return static_cast<Int>(value.get<uint64_t>());
     }
     if (!value.is_number_integer()) Fail(path, expected);
@@ -108,15 +112,20 @@ void Read(const Json& v, const std::string& path, std::vector<T>& out) {
     }
 }
 
-Json Write(const MoveData& move) { return Json{{"IDs", move.IDs}, {"click", move.click}, {"firework", move.firework}}; }
-Json Write(const TileSetData& set) { return Json{{"TileSet", set.TileSet}, {"IDs", set.IDs}}; }
+Json Write(const MoveData& move) {
+    return Json{{"IDs", move.IDs}, {"click", move.click}, {"firework", move.firework}};
+}
+Json Write(const TileSetData& set) {
+    return Json{{"TileSet", set.TileSet}, {"IDs", set.IDs}};
+}
 
 Json Write(const TileData& tile);
 
 template <typename T>
 Json WriteList(const std::vector<T>& items) {
     Json list = Json::array();
-    for (const T& item : items) list.push_back(Write(item));
+    for (const T& item : items)
+        list.push_back(Write(item));
     return list;
 }
 
@@ -211,7 +220,8 @@ Json WriteField(const T& field) {
         return Int(field);
     } else if constexpr (std::is_same_v<T, Float2>) {
         return Json{{"x", field.X}, {"y", field.Y}};
-    } else if constexpr (std::is_same_v<T, std::vector<TileData>> || std::is_same_v<T, std::vector<MoveData>> ||
+    } else if constexpr (std::is_same_v<T, std::vector<TileData>> ||
+                         std::is_same_v<T, std::vector<MoveData>> ||
                          std::is_same_v<T, std::vector<TileSetData>>) {
         return WriteList(field);
     } else {
@@ -236,7 +246,8 @@ std::optional<BoardData> BoardData::FromJson(std::string_view text, std::string*
         BoardFields(board, [&](const char* name, auto& field) {
             Member(root, name, "", [&](const Json& m, const std::string& p) { Read(m, p, field); });
         });
-        return board;
+        // Moved, never copied: the copy constructor is the partial simulation copy.
+        return std::optional<BoardData>(std::move(board));
     } catch (const SavedFormError& e) {
         if (error) *error = e.what();
     } catch (const Json::exception& e) {

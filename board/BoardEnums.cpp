@@ -1,85 +1,56 @@
 #include "board/BoardEnums.h"
 
+#include <cstddef>
+
 namespace mahjong {
 
+namespace {
+
+// names[i] is the name of the value first + i; "" marks a gap.
+template <typename Enum, std::size_t N>
+const char* Name(Enum value, int first, const char* const (&names)[N]) {
+    const int index = static_cast<int>(value) - first;
+    return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : "";
+}
+
+}  // namespace
+
 const char* ToString(TileType value) {
-    switch (value) {
-        case TileType::Dot: return "Dot";
-        case TileType::Bamboo: return "Bamboo";
-        case TileType::Symbol: return "Symbol";
-        case TileType::Wind: return "Wind";
-        case TileType::Dragon: return "Dragon";
-        case TileType::Flower: return "Flower";
-        case TileType::Season: return "Season";
-        case TileType::WisdomChallenge: return "WisdomChallenge";
-        case TileType::DailyChallenge: return "DailyChallenge";
-        case TileType::Firework: return "Firework";
-    }
-    return "";
+    static const char* const names[] = {"Dot",    "Bamboo", "Symbol",          "Wind",           "Dragon",
+                                        "Flower", "Season", "WisdomChallenge", "DailyChallenge", "Firework"};
+    return Name(value, 0, names);
 }
 
 const char* ToString(TileEffect value) {
-    switch (value) {
-        case TileEffect::Unknown: return "Unknown";
-        case TileEffect::Frozen: return "Frozen";
-        case TileEffect::Memory: return "Memory";
-        case TileEffect::Firework: return "Firework";
-        case TileEffect::Target: return "Target";
-        case TileEffect::FloatingItem: return "FloatingItem";
-    }
-    return "";
+    static const char* const names[] = {"Unknown", "Frozen", "Memory", "Firework", "Target", "FloatingItem"};
+    return Name(value, -1, names);
 }
 
 const char* ToString(TileLocation value) {
-    switch (value) {
-        case TileLocation::Unknown: return "Unknown";
-        case TileLocation::Board: return "Board";
-        case TileLocation::Stock: return "Stock";
-    }
-    return "";
+    static const char* const names[] = {"Unknown", "Board", "Stock"};
+    return Name(value, 0, names);
 }
 
 const char* ToString(LevelDifficulty value) {
-    switch (value) {
-        case LevelDifficulty::Unknown: return "Unknown";
-        case LevelDifficulty::VeryEasy: return "VeryEasy";
-        case LevelDifficulty::Easy: return "Easy";
-        case LevelDifficulty::Medium: return "Medium";
-        case LevelDifficulty::Hard: return "Hard";
-        case LevelDifficulty::VeryHard: return "VeryHard";
-    }
-    return "";
+    static const char* const names[] = {"Unknown", "VeryEasy", "Easy", "Medium", "Hard", "VeryHard"};
+    return Name(value, -1, names);
 }
 
 const char* ToString(LevelType value) {
-    switch (value) {
-        case LevelType::Specific: return "Specific";
-        case LevelType::Generated: return "Generated";
-    }
-    return "";
+    static const char* const names[] = {"Specific", "Generated"};
+    return Name(value, 0, names);
 }
 
 const char* ToString(LevelObjective value) {
-    switch (value) {
-        case LevelObjective::unknown: return "unknown";
-        case LevelObjective::memory_tiles: return "memory_tiles";
-        case LevelObjective::frozen_tiles: return "frozen_tiles";
-        case LevelObjective::firework_tiles: return "firework_tiles";
-        case LevelObjective::collection_tiles: return "collection_tiles";
-        case LevelObjective::floating_items: return "floating_items";
-        case LevelObjective::target_tiles: return "target_tiles";
-    }
-    return "";
+    static const char* const names[] = {"unknown",        "memory_tiles",     "frozen_tiles",
+                                        "firework_tiles", "collection_tiles", "floating_items",
+                                        "target_tiles"};
+    return Name(value, 0, names);
 }
 
 const char* ToString(GameType value) {
-    switch (value) {
-        case GameType::Unknown: return "Unknown";
-        case GameType::Progression: return "Progression";
-        case GameType::Daily: return "Daily";
-        case GameType::Adventure: return "Adventure";
-    }
-    return "";
+    static const char* const names[] = {"Unknown", "Progression", "", "Daily", "Adventure"};
+    return Name(value, -1, names);
 }
 
 }  // namespace mahjong

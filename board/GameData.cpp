@@ -19,14 +19,20 @@ int32_t GetMaxValueForTileType(TileType tileType) {
     switch (tileType) {
         case TileType::Dot:
         case TileType::Bamboo:
-        case TileType::Symbol: return 9;
-        case TileType::Wind: return 4;
-        case TileType::Dragon: return 3;
+        case TileType::Symbol:
+            return 9;
+        case TileType::Wind:
+            return 4;
+        case TileType::Dragon:
+            return 3;
         case TileType::Flower:
-        case TileType::Season: return 4;
-        case TileType::WisdomChallenge: return 12;
+        case TileType::Season:
+            return 4;
+        case TileType::WisdomChallenge:
+            return 12;
         case TileType::DailyChallenge:
-        case TileType::Firework: break;
+        case TileType::Firework:
+            break;
     }
     throw std::invalid_argument("tileType: no maximum face value for tile type " +
                                 std::to_string(static_cast<int32_t>(tileType)));
@@ -37,7 +43,8 @@ std::vector<TileDataSimplified> GetAllTiles() {
     tiles.reserve(CatalogueSize);
     for (TileType type : kCatalogueTypes) {
         int32_t max = GetMaxValueForTileType(type);
-        for (int32_t value = 1; value <= max; ++value) tiles.emplace_back(type, value, 0);
+        for (int32_t value = 1; value <= max; ++value)
+            tiles.emplace_back(type, value, 0);
     }
     return tiles;
 }
@@ -54,9 +61,10 @@ TileDataSimplified GetTileDataById(int32_t id) {
 
 const std::vector<TileType>& AllTileTypes() {
     static const std::vector<TileType> values = {
-        TileType::Dot,    TileType::Bamboo,          TileType::Symbol,         TileType::Wind,
-        TileType::Dragon, TileType::Flower,          TileType::Season,         TileType::WisdomChallenge,
-        TileType::DailyChallenge, TileType::Firework};
+        TileType::Dot,     TileType::Bamboo,          TileType::Symbol,
+        TileType::Wind,    TileType::Dragon,          TileType::Flower,
+        TileType::Season,  TileType::WisdomChallenge, TileType::DailyChallenge,
+        TileType::Firework};
     return values;
 }
 
@@ -67,9 +75,9 @@ const std::vector<GameType>& AllGameTypes() {
 }
 
 const std::vector<LevelDifficulty>& AllDifficulties() {
-    static const std::vector<LevelDifficulty> values = {
-        LevelDifficulty::Unknown, LevelDifficulty::VeryEasy, LevelDifficulty::Easy,
-        LevelDifficulty::Medium,  LevelDifficulty::Hard,     LevelDifficulty::VeryHard};
+    static const std::vector<LevelDifficulty> values = {LevelDifficulty::Unknown, LevelDifficulty::VeryEasy,
+                                                        LevelDifficulty::Easy,    LevelDifficulty::Medium,
+                                                        LevelDifficulty::Hard,    LevelDifficulty::VeryHard};
     return values;
 }
 
@@ -93,8 +101,8 @@ LevelType ParseLevelType(std::string_view text) {
 
 LevelObjective ParseLevelObjective(std::string_view text) {
     static constexpr LevelObjective kObjectives[] = {
-        LevelObjective::unknown,          LevelObjective::memory_tiles,   LevelObjective::frozen_tiles,
-        LevelObjective::firework_tiles,   LevelObjective::collection_tiles, LevelObjective::floating_items,
+        LevelObjective::unknown,        LevelObjective::memory_tiles,     LevelObjective::frozen_tiles,
+        LevelObjective::firework_tiles, LevelObjective::collection_tiles, LevelObjective::floating_items,
         LevelObjective::target_tiles};
     for (LevelObjective objective : kObjectives) {
         if (text == ToString(objective)) return objective;

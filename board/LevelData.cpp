@@ -31,7 +31,8 @@ std::map<TileEffect, std::vector<GridPos>> EmptyEffectPositions() {
 float Extent(const std::vector<GridPos>& positions, int32_t GridPos::*axis) {
     if (positions.empty()) return 0.0f;
     int32_t largest = positions.front().*axis;
-    for (const GridPos& p : positions) largest = std::max(largest, p.*axis);
+    for (const GridPos& p : positions)
+        largest = std::max(largest, p.*axis);
     return static_cast<float>(largest) * 0.5f + 1.0f;
 }
 
@@ -56,8 +57,8 @@ LevelData::LevelData(std::string data, LevelDifficulty difficulty) : Difficulty(
     _rawData = std::move(data);
 }
 
-std::optional<LevelData> LevelData::TryParse(std::string_view text, LevelDifficulty difficulty, IRandom& random,
-                                             std::string* error) {
+std::optional<LevelData> LevelData::TryParse(std::string_view text, LevelDifficulty difficulty,
+                                             IRandom& random, std::string* error) {
     try {
         LevelData level{std::string(text), difficulty};
         level.ParseLevelData(random);
@@ -68,9 +69,13 @@ std::optional<LevelData> LevelData::TryParse(std::string_view text, LevelDifficu
     }
 }
 
-float LevelData::Width() const { return Extent(TilePositions, &GridPos::X); }
+float LevelData::Width() const {
+    return Extent(TilePositions, &GridPos::X);
+}
 
-float LevelData::Height() const { return Extent(TilePositions, &GridPos::Y); }
+float LevelData::Height() const {
+    return Extent(TilePositions, &GridPos::Y);
+}
 
 void LevelData::Clear() {
     TilesScheme = 0;
@@ -113,7 +118,8 @@ void LevelData::ParseLevelData(IRandom& random) {
     if (seedIndex >= 0 && seedIndex < static_cast<int32_t>(seeds.size())) {
         seed = ParseInt32(seeds[seedIndex]);
         if (!seed) {
-            fail(fmt::format("seed entry {} of field 1 is not an integer: \"{}\"", seedIndex, seeds[seedIndex]));
+            fail(fmt::format("seed entry {} of field 1 is not an integer: \"{}\"", seedIndex,
+                             seeds[seedIndex]));
         }
     }
     if (!seed || *seed == -1) seed = random.Range(0, kDrawnSeedEnd);
@@ -121,7 +127,8 @@ void LevelData::ParseLevelData(IRandom& random) {
     if (fields.size() < 3) fail(fmt::format("has {} fields, a level needs at least 3", fields.size()));
     std::vector<TileDataSimplified> tiles;
     for (std::string_view entry : SplitText(fields[2], kEntrySeparator)) {
-        if (std::optional<int32_t> number = ParseInt32(entry)) tiles.push_back(GameData::GetTileDataById(*number));
+        if (std::optional<int32_t> number = ParseInt32(entry))
+            tiles.push_back(GameData::GetTileDataById(*number));
     }
 
     const std::size_t firstLayerField = 3 + tiles.size();
@@ -135,8 +142,8 @@ void LevelData::ParseLevelData(IRandom& random) {
         for (std::size_t k = 0; k < entries.size(); ++k) {
             std::optional<int32_t> index = ParseInt32(entries[k]);
             if (!index) {
-                fail(fmt::format("entry {} of match list {} (field {}) is not an integer: \"{}\"", k, i, 3 + i,
-                                 entries[k]));
+                fail(fmt::format("entry {} of match list {} (field {}) is not an integer: \"{}\"", k, i,
+                                 3 + i, entries[k]));
             }
             indexes.push_back(*index);
         }
@@ -156,8 +163,9 @@ void LevelData::ParseLevelData(IRandom& random) {
             // Two tiles on one grid position would hide one another and break every
             // lookup by position.
             if (!seen.emplace(position, positions.size()).second) {
-                fail(fmt::format("position code {} in layer field {} puts a second tile on x {}, y {}, layer {}",
-                                 *code, f, position.X, position.Y, position.Layer));
+                fail(fmt::format(
+                    "position code {} in layer field {} puts a second tile on x {}, y {}, layer {}", *code, f,
+                    position.X, position.Y, position.Layer));
             }
             positions.push_back(position);
             auto list = effectPositions.find(effect);

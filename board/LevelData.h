@@ -42,8 +42,8 @@ public:
 
     // Constructs and parses in one go; none (with the reason in *error) when the text
     // cannot be a level.
-    static std::optional<LevelData> TryParse(std::string_view text, LevelDifficulty difficulty, IRandom& random,
-                                             std::string* error = nullptr);
+    static std::optional<LevelData> TryParse(std::string_view text, LevelDifficulty difficulty,
+                                             IRandom& random, std::string* error = nullptr);
 
     int32_t Bucket() const { return _bucket; }
     const std::string& Id() const { return _id; }

@@ -56,7 +56,8 @@ public:
     }
 
     void Clear() {
-        for (auto& entry : _entries) entry->active = false;
+        for (auto& entry : _entries)
+            entry->active = false;
         _entries.clear();
     }
 

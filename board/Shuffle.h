@@ -15,12 +15,14 @@ template <typename T>
 void Shuffle(std::vector<T>& items, IRandom& random) {
     std::vector<std::pair<float, std::size_t>> keys;
     keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(random.Value(), i);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(random.Value(), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> shuffled;
     shuffled.reserve(items.size());
-    for (const auto& key : keys) shuffled.push_back(std::move(items[key.second]));
+    for (const auto& key : keys)
+        shuffled.push_back(std::move(items[key.second]));
     items = std::move(shuffled);
 }
 

@@ -18,12 +18,21 @@ TileData::TileData(const TileData& tile)
       _isMerged(tile._isMerged),
       _freezeValue(tile._freezeValue) {}
 
-TileData::TileData(int32_t id, TileType type, int32_t value) : _id(id) { Initialize(type, value); }
+TileData::TileData(int32_t id, TileType type, int32_t value) : _id(id) {
+    Initialize(type, value);
+}
+
+namespace {
+// Stores a changed flag, then tells the listeners.
+void SetAndNotify(bool& field, bool value, const Notification<>& changed) {
+    if (field == value) return;
+    field = value;
+    changed.Raise();
+}
+}  // namespace
 
 void TileData::IsFaceUp(bool value) {
-    if (_isFaceUp == value) return;
-    _isFaceUp = value;
-    OnFaceUpStateChanged.Raise();
+    SetAndNotify(_isFaceUp, value, OnFaceUpStateChanged);
 }
 
 void TileData::IsInteractable(bool value) {
@@ -33,15 +42,11 @@ void TileData::IsInteractable(bool value) {
 }
 
 void TileData::IsSelected(bool value) {
-    if (_isSelected == value) return;
-    _isSelected = value;
-    OnSelectedStateChanged.Raise();
+    SetAndNotify(_isSelected, value, OnSelectedStateChanged);
 }
 
 void TileData::IsHighlighted(bool value) {
-    if (_isHighlighted == value) return;
-    _isHighlighted = value;
-    OnHighlightedStateChanged.Raise();
+    SetAndNotify(_isHighlighted, value, OnHighlightedStateChanged);
 }
 
 void TileData::FreezeValue(int32_t value) {
@@ -84,10 +89,17 @@ void TileData::SetPositionOnLayer(const GridPos& position) {
 void TileData::SetEffectType(TileEffect effect) {
     _tileEffect = effect;
     switch (effect) {
-        case TileEffect::Firework: Initialize(TileType::Firework, 1); break;
-        case TileEffect::Memory: IsFaceUp(false); break;
-        case TileEffect::Frozen: _freezeValue = 4; break;
-        default: break;
+        case TileEffect::Firework:
+            Initialize(TileType::Firework, 1);
+            break;
+        case TileEffect::Memory:
+            IsFaceUp(false);
+            break;
+        case TileEffect::Frozen:
+            _freezeValue = 4;
+            break;
+        default:
+            break;
     }
 }
 

@@ -117,7 +117,9 @@ public:
     void SetScale(Float3 scale, float duration) const { OnScaleChanged.Raise(scale, duration); }
     void SetRotation(Float3 rotation, float duration) const { OnRotationChanged.Raise(rotation, duration); }
     void SetShadow(TileShadow shadow, float duration) const { OnShadowChanged.Raise(shadow, duration); }
-    void SetSecondShadow(bool enabled, float duration) const { OnSecondShadowChanged.Raise(enabled, duration); }
+    void SetSecondShadow(bool enabled, float duration) const {
+        OnSecondShadowChanged.Raise(enabled, duration);
+    }
     void SetOutline(bool value, float duration) const { OnOutlineChanged.Raise(value, duration); }
     void SetOpacity(float opacity, float duration, bool secondShadow, bool outline) const {
         OnOpacityChanged.Raise(opacity, duration, secondShadow, outline);
@@ -134,17 +136,18 @@ public:
     mutable Notification<> OnSelectedStateChanged;
     mutable Notification<> OnHighlightedStateChanged;
     mutable Notification<> OnFreezeValueChanged;
-    mutable Notification<Float3, bool, float> OnPositionChanged;         // position, local, duration
-    mutable Notification<Float3, float, bool> OnBoardPositionChanged;    // position, duration, byUndo
-    mutable Notification<Float3, float> OnTileOffsetChanged;             // offset, duration
-    mutable Notification<Float3, float> OnScaleChanged;                  // scale, duration
-    mutable Notification<Float3, float> OnRotationChanged;               // rotation, duration
-    mutable Notification<TileShadow, float> OnShadowChanged;             // shadow, duration
-    mutable Notification<bool, float> OnSecondShadowChanged;             // enabled, duration
-    mutable Notification<bool, float> OnOutlineChanged;                  // value, duration
-    mutable Notification<float, float, bool, bool> OnOpacityChanged;     // opacity, duration, 2nd shadow, outline
-    mutable Notification<bool> OnIgnoreRayCastChanged;                   // ignore
-    mutable Notification<Float3, bool, float> AddPosition;               // delta, local, duration
+    mutable Notification<Float3, bool, float> OnPositionChanged;       // position, local, duration
+    mutable Notification<Float3, float, bool> OnBoardPositionChanged;  // position, duration, byUndo
+    mutable Notification<Float3, float> OnTileOffsetChanged;           // offset, duration
+    mutable Notification<Float3, float> OnScaleChanged;                // scale, duration
+    mutable Notification<Float3, float> OnRotationChanged;             // rotation, duration
+    mutable Notification<TileShadow, float> OnShadowChanged;           // shadow, duration
+    mutable Notification<bool, float> OnSecondShadowChanged;           // enabled, duration
+    mutable Notification<bool, float> OnOutlineChanged;                // value, duration
+    // opacity, duration, secondShadow, outline
+    mutable Notification<float, float, bool, bool> OnOpacityChanged;
+    mutable Notification<bool> OnIgnoreRayCastChanged;      // ignore
+    mutable Notification<Float3, bool, float> AddPosition;  // delta, local, duration; raised by animations
 
 private:
     // The saved form reads and writes the fields directly.

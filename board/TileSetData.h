@@ -12,7 +12,8 @@ struct TileSetData {
     std::vector<int32_t> IDs;
 
     TileSetData() = default;
-    TileSetData(std::string tileSet, std::vector<int32_t> ids) : TileSet(std::move(tileSet)), IDs(std::move(ids)) {}
+    TileSetData(std::string tileSet, std::vector<int32_t> ids)
+        : TileSet(std::move(tileSet)), IDs(std::move(ids)) {}
 
     friend bool operator==(const TileSetData& a, const TileSetData& b) {
         return a.TileSet == b.TileSet && a.IDs == b.IDs;

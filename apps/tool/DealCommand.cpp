@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "board/BoardData.h"
 #include "board/GameData.h"
@@ -17,8 +17,8 @@ GameType ParseGameType(const std::string& text) {
     if (text == "progression") return GameType::Progression;
     if (text == "daily") return GameType::Daily;
     if (text == "adventure") return GameType::Adventure;
-    throw ToolUsageError(
-        fmt::format("--game-type: unknown game type \"{}\" (expected progression, daily or adventure)", text));
+    throw ToolUsageError(fmt::format(
+        "--game-type: unknown game type \"{}\" (expected progression, daily or adventure)", text));
 }
 
 }  // namespace
@@ -28,9 +28,9 @@ int RunDeal(const DealOptions& options, ToolContext& context) {
         throw ToolUsageError("deal needs exactly one of --level STRING or --id LEVEL_ID");
     }
     if (options.id) {
-        throw ToolUsageError(
-            fmt::format("--id {}: looking levels up by id is not supported yet; pass the level string with --level",
-                        *options.id));
+        throw ToolUsageError(fmt::format(
+            "--id {}: looking levels up by id is not supported yet; pass the level string with --level",
+            *options.id));
     }
     const GameType gameType = ParseGameType(options.gameType);
     const LevelDifficulty difficulty = GameData::ParseLevelDifficulty(options.difficulty);
@@ -62,15 +62,18 @@ int RunDeal(const DealOptions& options, ToolContext& context) {
 }
 
 CLI::App* DealCommand::Register(CLI::App& app) {
-    CLI::App* deal = app.add_subcommand("deal", "Deal a level as the game does and print the board's saved JSON");
+    CLI::App* deal =
+        app.add_subcommand("deal", "Deal a level as the game does and print the board's saved JSON");
     deal->add_option_function<std::string>(
-        "--level", [this](const std::string& v) { _options.level = v; }, "Level string (fields separated by \"|\")");
+        "--level", [this](const std::string& v) { _options.level = v; },
+        "Level string (fields separated by \"|\")");
     deal->add_option_function<std::string>(
         "--id", [this](const std::string& v) { _options.id = v; }, "Level id in the level catalogue");
     deal->add_option("--difficulty", _options.difficulty, "Difficulty name (default Medium)");
     deal->add_option_function<int>(
         "--seed", [this](const int& v) { _options.seed = v; }, "Seed that replaces the level's seed");
-    deal->add_option("--game-type", _options.gameType, "progression, daily or adventure (default progression)");
+    deal->add_option("--game-type", _options.gameType,
+                     "progression, daily or adventure (default progression)");
     deal->add_option("--objective", _options.objective, "Objective word, e.g. memory_tiles");
     return deal;
 }

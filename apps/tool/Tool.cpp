@@ -36,11 +36,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     std::vector<std::unique_ptr<ToolCommand>> commands = MakeCommands();
     std::vector<CLI::App*> subApps;
-    for (auto& command : commands) subApps.push_back(command->Register(app));
+    for (auto& command : commands)
+        subApps.push_back(command->Register(app));
 
     // CLI11 would only say that a sub-command is required.
     if (!args.empty() && !args[0].empty() && args[0][0] != '-' &&
-        std::none_of(subApps.begin(), subApps.end(), [&](CLI::App* sub) { return sub->check_name(args[0]); })) {
+        std::none_of(subApps.begin(), subApps.end(),
+                     [&](CLI::App* sub) { return sub->check_name(args[0]); })) {
         ReportLine(err, "unknown sub-command \"" + args[0] + "\"; run with --help");
         return kExitUsage;
     }

@@ -38,23 +38,43 @@ BoardData PlayedBoard() {
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
     std::vector<std::string> keys;
-    for (const auto& item : object.items()) keys.push_back(item.key());
+    for (const auto& item : object.items())
+        keys.push_back(item.key());
     return keys;
 }
 
 TEST(SavedBoard, MembersInFieldOrder) {
     nlohmann::ordered_json saved = nlohmann::ordered_json::parse(PlayedBoard().ToJson());
-    EXPECT_EQ(Keys(saved), (std::vector<std::string>{
-                               "Id", "Seed", "Level", "GameType", "Difficulty", "Objective", "TutorialId", "Attempt",
-                               "Tiles", "ProgressionId", "TilesScheme", "TilesCollectionName", "TilesSets", "Moves",
-                               "WinnableMoves", "GridSize", "GameStarted", "GameCanceled", "GameRestored",
-                               "RewardsClaimed", "ForceHighlightFreeTile", "PowerUpsUsage", "StuckTotal",
-                               "TimeSpent", "GameSaveTimestamp"}));
+    EXPECT_EQ(Keys(saved), (std::vector<std::string>{"Id",
+                                                     "Seed",
+                                                     "Level",
+                                                     "GameType",
+                                                     "Difficulty",
+                                                     "Objective",
+                                                     "TutorialId",
+                                                     "Attempt",
+                                                     "Tiles",
+                                                     "ProgressionId",
+                                                     "TilesScheme",
+                                                     "TilesCollectionName",
+                                                     "TilesSets",
+                                                     "Moves",
+                                                     "WinnableMoves",
+                                                     "GridSize",
+                                                     "GameStarted",
+                                                     "GameCanceled",
+                                                     "GameRestored",
+                                                     "RewardsClaimed",
+                                                     "ForceHighlightFreeTile",
+                                                     "PowerUpsUsage",
+                                                     "StuckTotal",
+                                                     "TimeSpent",
+                                                     "GameSaveTimestamp"}));
     EXPECT_EQ(Keys(saved["Tiles"][0]),
-              (std::vector<std::string>{"_id", "_value", "_type", "_tileEffect", "_x", "_y", "_layer", "_location",
-                                        "_isFaceUp", "_isInteractable", "_isClickable", "_isAdventure",
-                                        "_isSelected", "_isHighlighted", "_isMerged", "_topFree", "_leftFree",
-                                        "_rightFree", "_freezeValue"}));
+              (std::vector<std::string>{"_id", "_value", "_type", "_tileEffect", "_x", "_y", "_layer",
+                                        "_location", "_isFaceUp", "_isInteractable", "_isClickable",
+                                        "_isAdventure", "_isSelected", "_isHighlighted", "_isMerged",
+                                        "_topFree", "_leftFree", "_rightFree", "_freezeValue"}));
     EXPECT_EQ(Keys(saved["Moves"][0]), (std::vector<std::string>{"IDs", "click", "firework"}));
     EXPECT_EQ(Keys(saved["TilesSets"][0]), (std::vector<std::string>{"TileSet", "IDs"}));
     EXPECT_EQ(Keys(saved["GridSize"]), (std::vector<std::string>{"x", "y"}));

@@ -13,7 +13,8 @@ BoardData RowBoard(int count, const std::vector<int>& inStock = {}) {
         board.Tiles.emplace_back(i, TileType::Dot, 1);
         board.Tiles.back().Initialize(GridPos{2 * i, 0, 1});
     }
-    for (int id : inStock) board.Tiles[id].SetLocation(TileLocation::Stock);
+    for (int id : inStock)
+        board.Tiles[id].SetLocation(TileLocation::Stock);
     return board;
 }
 
@@ -48,12 +49,14 @@ TEST(BoardData, FreshAndResetRecords) {
     board.Reset();
     EXPECT_EQ(board.Seed, -1);
     EXPECT_EQ(board.Objective, LevelObjective::unknown);
-    EXPECT_TRUE(board.Tiles.empty() && board.Moves.empty() && board.WinnableMoves.empty() && board.TilesSets.empty());
+    EXPECT_TRUE(board.Tiles.empty() && board.Moves.empty() && board.WinnableMoves.empty() &&
+                board.TilesSets.empty());
     EXPECT_EQ(board.TilesScheme, -1);
     EXPECT_EQ(board.TilesCollectionName, "");
     EXPECT_EQ(board.GridSize, (Float2{0, 0}));
     EXPECT_TRUE(board.GameStarted);
-    EXPECT_FALSE(board.GameCanceled || board.GameRestored || board.RewardsClaimed || board.ForceHighlightFreeTile);
+    EXPECT_FALSE(board.GameCanceled || board.GameRestored || board.RewardsClaimed ||
+                 board.ForceHighlightFreeTile);
     EXPECT_EQ(board.PowerUpsUsage, (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(board.StuckTotal, 0);
     EXPECT_EQ(board.TimeSpent, 0);
@@ -87,7 +90,8 @@ TEST(BoardData, CountsAndFinishing) {
     EXPECT_EQ(board.AdventureTiles().size(), 1u);
 
     board.GameType = GameType::Progression;
-    for (TileData& t : board.Tiles) t.SetLocation(TileLocation::Stock);
+    for (TileData& t : board.Tiles)
+        t.SetLocation(TileLocation::Stock);
     EXPECT_TRUE(board.GameFinished());
     EXPECT_FALSE(board.HasAnyTileOnBoard());
     EXPECT_EQ(board.MaxLayer(), 0);
@@ -95,9 +99,9 @@ TEST(BoardData, CountsAndFinishing) {
 
 TEST(BoardData, FilteredTileLists) {
     BoardData board = RowBoard(5, {4});
-    board.Tiles[0].FreezeValue(2);                 // frozen and top-free
+    board.Tiles[0].FreezeValue(2);  // frozen and top-free
     board.Tiles[1].FreezeValue(2);
-    board.Tiles[1].TopFree(false);                 // frozen but covered
+    board.Tiles[1].TopFree(false);  // frozen but covered
     board.Tiles[2].IsHighlighted(true);
     board.Tiles[3].SetPositionOnLayer({6, 0, 4});
     board.Tiles[4].Initialize(TileType::WisdomChallenge, 3);
@@ -105,7 +109,8 @@ TEST(BoardData, FilteredTileLists) {
 
     auto ids = [](const auto& list) {
         std::vector<int32_t> out;
-        for (const TileData* t : list) out.push_back(t->ID());
+        for (const TileData* t : list)
+            out.push_back(t->ID());
         return out;
     };
     EXPECT_EQ(ids(board.FrozenTiles()), (std::vector<int32_t>{0}));
@@ -126,8 +131,8 @@ TEST(BoardData, FilteredTileLists) {
 
 TEST(BoardData, AdventureBucketIsAnIdRange) {
     const std::pair<const char*, bool> cases[] = {
-        {"6000000", true},  {"7999999", true}, {"8000000", false}, {"5999999", false},
-        {"abc", false},     {"", false},       {" 6000001 ", true}, {"6000001x", false},
+        {"6000000", true}, {"7999999", true}, {"8000000", false},  {"5999999", false},
+        {"abc", false},    {"", false},       {" 6000001 ", true}, {"6000001x", false},
     };
     for (const auto& [id, expected] : cases) {
         BoardData board;

@@ -31,7 +31,8 @@ BoardData Deal(LevelData& level, IRandom& random, const std::vector<TileDataSimp
 
 std::vector<int32_t> DataIds(const BoardData& board) {
     std::vector<int32_t> ids;
-    for (const TileData& t : board.Tiles) ids.push_back(t.DataId());
+    for (const TileData& t : board.Tiles)
+        ids.push_back(t.DataId());
     return ids;
 }
 
@@ -60,12 +61,15 @@ TEST(Deal, ExampleLevelGivesFourTilesWithTheThirdFrozen) {
     EXPECT_EQ(board.Tiles[2].Effect(), TileEffect::Frozen);
     EXPECT_EQ(board.Tiles[2].FreezeValue(), 4);
     const bool interactable[] = {true, false, false, true};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(board.Tiles[i].IsInteractable(), interactable[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(board.Tiles[i].IsInteractable(), interactable[i]) << i;
     // Both groups have two entries, so the two faces land on the two pairs in either order.
     std::vector<TileType> types;
-    for (const TileData& t : board.Tiles) types.push_back(t.Type());
-    EXPECT_TRUE((types == std::vector<TileType>{TileType::Dot, TileType::Dot, TileType::Flower, TileType::Flower}) ||
-                (types == std::vector<TileType>{TileType::Flower, TileType::Flower, TileType::Dot, TileType::Dot}));
+    for (const TileData& t : board.Tiles)
+        types.push_back(t.Type());
+    EXPECT_TRUE(
+        (types == std::vector<TileType>{TileType::Dot, TileType::Dot, TileType::Flower, TileType::Flower}) ||
+        (types == std::vector<TileType>{TileType::Flower, TileType::Flower, TileType::Dot, TileType::Dot}));
 }
 
 TEST(Deal, OddGroupsKeepTheirFaceAndEvenGroupsAreShuffled) {
@@ -155,9 +159,10 @@ TEST(Deal, CatalogueEffectsAreAppliedAfterTheFacesInEffectOrder) {
     level.EffectTilePositions[TileEffect::Frozen].push_back(GridPos{8, 0, 0});  // overridden by floating item
     level.EffectTilePositions[TileEffect::Frozen].push_back(GridPos{40, 0, 0});  // no tile there
     BoardData board = Deal(level, random);
-    const TileEffect effects[] = {TileEffect::Memory, TileEffect::Firework, TileEffect::Firework,
+    const TileEffect effects[] = {TileEffect::Memory, TileEffect::Firework,     TileEffect::Firework,
                                   TileEffect::Target, TileEffect::FloatingItem, TileEffect::Unknown};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(board.Tiles[i].Effect(), effects[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(board.Tiles[i].Effect(), effects[i]) << i;
     EXPECT_FALSE(board.Tiles[0].IsFaceUp());
     EXPECT_EQ(board.Tiles[1].DataId(), 901);
     EXPECT_EQ(board.Tiles[2].DataId(), 901);

@@ -32,7 +32,8 @@ std::string Flags(const TileData& t) {
 
 std::vector<std::string> AllFlags(const BoardData& board) {
     std::vector<std::string> flags;
-    for (const TileData& t : board.Tiles) flags.push_back(Flags(t));
+    for (const TileData& t : board.Tiles)
+        flags.push_back(Flags(t));
     return flags;
 }
 
@@ -52,7 +53,9 @@ TEST(Freedom, RuleOnSmallLayouts) {
         {"side neighbour half a row down", {{0, 0, 1}, {2, 1, 1}}, {"TL-I", "T-RI"}},
         {"side neighbour half a row up", {{0, 0, 1}, {2, -1, 1}}, {"TL-I", "T-RI"}},
         {"a whole row apart is no neighbour", {{0, 0, 1}, {2, 2, 1}}, {"TLRI", "TLRI"}},
-        {"x + 3 or a whole row apart is no side neighbour", {{0, 0, 1}, {1, 2, 1}, {3, 0, 1}}, {"TLRI", "TLRI", "TLRI"}},
+        {"x + 3 or a whole row apart is no side neighbour",
+         {{0, 0, 1}, {1, 2, 1}, {3, 0, 1}},
+         {"TLRI", "TLRI", "TLRI"}},
         {"top layer is top-free beside others", {{0, 0, 2}, {2, 0, 2}, {4, 0, 2}}, {"TL-I", "T---", "T-RI"}},
         {"cover two layers up with a gap", {{0, 0, 1}, {0, 0, 3}}, {"-LR-", "TLRI"}},
     };
@@ -90,12 +93,14 @@ TEST(Freedom, FrozenTilesAreLockedAndTutorialTilesStayInteractable) {
 }
 
 TEST(Freedom, NeighbourQueries) {
-    BoardData board = BoardWith({{4, 4, 1}, {2, 3, 1}, {6, 6, 1}, {4, 5, 1}, {5, 3, 2}, {3, 5, 2}, {4, 4, 3}});
+    BoardData board =
+        BoardWith({{4, 4, 1}, {2, 3, 1}, {6, 6, 1}, {4, 5, 1}, {5, 3, 2}, {3, 5, 2}, {4, 4, 3}});
     std::vector<TileData*> tiles = board.BoardTiles();
     const TileData& t = board.Tiles[0];
     auto ids = [](const std::vector<TileData*>& list) {
         std::vector<int32_t> out;
-        for (const TileData* u : list) out.push_back(u->ID());
+        for (const TileData* u : list)
+            out.push_back(u->ID());
         return out;
     };
     EXPECT_EQ(ids(BoardData::GetPossibleBlockers(tiles, t, 0)), (std::vector<int32_t>{1, 3}))

@@ -18,11 +18,12 @@ struct FaceCase {
 
 TEST(GameData, FaceNumbersMapToFacesWithFallbacksAtBothEnds) {
     const FaceCase cases[] = {
-        {1, TileType::Dot, 1},     {9, TileType::Dot, 9},     {10, TileType::Bamboo, 1},  {18, TileType::Bamboo, 9},
-        {19, TileType::Symbol, 1}, {28, TileType::Wind, 1},   {31, TileType::Wind, 4},    {32, TileType::Dragon, 1},
-        {34, TileType::Dragon, 3}, {35, TileType::Flower, 1}, {38, TileType::Flower, 4},  {39, TileType::Season, 1},
-        {42, TileType::Season, 4}, {43, TileType::Dot, 1},    {1000, TileType::Dot, 1},   {0, TileType::Dot, 0},
-        {-5, TileType::Dot, -5},
+        {1, TileType::Dot, 1},     {9, TileType::Dot, 9},     {10, TileType::Bamboo, 1},
+        {18, TileType::Bamboo, 9}, {19, TileType::Symbol, 1}, {28, TileType::Wind, 1},
+        {31, TileType::Wind, 4},   {32, TileType::Dragon, 1}, {34, TileType::Dragon, 3},
+        {35, TileType::Flower, 1}, {38, TileType::Flower, 4}, {39, TileType::Season, 1},
+        {42, TileType::Season, 4}, {43, TileType::Dot, 1},    {1000, TileType::Dot, 1},
+        {0, TileType::Dot, 0},     {-5, TileType::Dot, -5},
     };
     for (const FaceCase& c : cases) {
         TileDataSimplified face = GameData::GetTileDataById(c.id);

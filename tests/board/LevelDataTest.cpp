@@ -31,7 +31,8 @@ TEST(LevelData, ParsesTheExampleLevel) {
     ASSERT_EQ(level.EffectTilePositions.size(), 5u);
     EXPECT_EQ(level.EffectTilePositions.count(TileEffect::Unknown), 0u);
     EXPECT_EQ(level.EffectTilePositions.at(TileEffect::Frozen), (std::vector<GridPos>{{4, 0, 1}}));
-    for (TileEffect e : {TileEffect::Memory, TileEffect::Firework, TileEffect::Target, TileEffect::FloatingItem}) {
+    for (TileEffect e :
+         {TileEffect::Memory, TileEffect::Firework, TileEffect::Target, TileEffect::FloatingItem}) {
         EXPECT_TRUE(level.EffectTilePositions.at(e).empty());
     }
     EXPECT_FLOAT_EQ(level.Width(), 4.0f);
@@ -62,10 +63,14 @@ TEST(LevelData, SeedComesFromTheDifficultyEntryOrIsDrawn) {
         int32_t expected;  // -1: drawn
     };
     const Case cases[] = {
-        {"-1,-1,-1,-1,-1", LevelDifficulty::VeryEasy, -1}, {"-1,-1,-1,-1,-1", LevelDifficulty::VeryHard, -1},
-        {"77", LevelDifficulty::VeryEasy, 77},             {"77", LevelDifficulty::Easy, -1},
-        {"1,2,3,4,5", LevelDifficulty::Hard, 4},           {"x,2, +3 ,4,5", LevelDifficulty::Medium, 3},
-        {"1,2,3", LevelDifficulty::Unknown, -1},           {"", LevelDifficulty::Easy, -1},
+        {"-1,-1,-1,-1,-1", LevelDifficulty::VeryEasy, -1},
+        {"-1,-1,-1,-1,-1", LevelDifficulty::VeryHard, -1},
+        {"77", LevelDifficulty::VeryEasy, 77},
+        {"77", LevelDifficulty::Easy, -1},
+        {"1,2,3,4,5", LevelDifficulty::Hard, 4},
+        {"x,2, +3 ,4,5", LevelDifficulty::Medium, 3},
+        {"1,2,3", LevelDifficulty::Unknown, -1},
+        {"", LevelDifficulty::Easy, -1},
     };
     for (const Case& c : cases) {
         ScriptedRandom random;
@@ -159,7 +164,8 @@ TEST(LevelData, MalformedLevelsAreFormatErrorsNamingTheProblem) {
             level.ParseLevelData(random);
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const LevelFormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.text << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.text << ": " << e.what();
         }
         EXPECT_TRUE(level.TilePositions.empty() && level.Tiles.empty()) << "nothing half-parsed: " << c.text;
     }
@@ -193,7 +199,8 @@ TEST(LevelData, ConfigurationOverloads) {
     level.Clear();
     EXPECT_EQ(level.TilesScheme, 0);
     EXPECT_TRUE(level.TilesInScheme.empty() && level.Tiles.empty() && level.TilePositions.empty() &&
-                level.MatchIndexes.empty() && level.ProgressionId.empty() && level.TilesCollectionName.empty());
+                level.MatchIndexes.empty() && level.ProgressionId.empty() &&
+                level.TilesCollectionName.empty());
     EXPECT_EQ(level.EffectTilePositions.size(), 5u);
 }
 

@@ -31,13 +31,14 @@ TEST(Notification, ChangesDuringRaiseAreSafe) {
     Notification<>::Token later = 0;
     self = n.Add([&] {
         calls.push_back("self");
-        n.Remove(self);  // leaves while running
+        n.Remove(self);   // leaves while running
         n.Remove(later);  // a later subscriber leaves before its turn
         n.Add([&] { calls.push_back("added"); });
     });
     later = n.Add([&] { calls.push_back("later"); });
     n.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"self"})) << "removed are skipped, added wait for the next raise";
+    EXPECT_EQ(calls, (std::vector<std::string>{"self"}))
+        << "removed are skipped, added wait for the next raise";
     n.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "added"}));
 }

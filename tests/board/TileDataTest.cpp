@@ -45,7 +45,8 @@ TEST(TileData, StateSettersNotifyOnlyOnChange) {
         std::function<int(const StateCounts&)> count;
     };
     const Case cases[] = {
-        {"IsFaceUp", [](TileData& t, bool v) { t.IsFaceUp(v); }, [](const StateCounts& c) { return c.faceUp; }},
+        {"IsFaceUp", [](TileData& t, bool v) { t.IsFaceUp(v); },
+         [](const StateCounts& c) { return c.faceUp; }},
         {"IsSelected", [](TileData& t, bool v) { t.IsSelected(v); },
          [](const StateCounts& c) { return c.selected; }},
         {"IsHighlighted", [](TileData& t, bool v) { t.IsHighlighted(v); },
