@@ -27,7 +27,7 @@ void DelayedCalls::Tick() {
     for (;;) {
         auto next = _calls.end();
         for (auto it = _calls.begin(); it != _calls.end(); ++it) {
-            if (it->id >= firstNew || it->due > now) continue;
+            if (it->id >= firstNew || it->due > now + 1e-6) continue;  // slack for summed frame times
             if (next == _calls.end() || it->due < next->due) next = it;
         }
         if (next == _calls.end()) return;

@@ -1,5 +1,8 @@
 #include "app/core/FrameStepper.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mahjong {
 
 FrameStepper::FrameStepper(FakeClock& clock, Dispatcher& dispatcher, FrameUpdaters& updaters,
@@ -21,12 +24,20 @@ void FrameStepper::Frames(int count) {
 }
 
 int FrameStepper::Advance(double seconds) {
-    const double end = _clock.RealtimeSeconds() + seconds;
-    int frames = 0;
-    // A small tolerance keeps floating-point drift from adding a stray frame.
-    while (_clock.RealtimeSeconds() < end - 1e-9) {
-        Step();
-        ++frames;
+    if (seconds <= 0.0) return 0;
+    // Whole frames of about one frame's length, landing exactly on the target time, so that
+    // summed frame durations never leave the clock a hair short of a whole second.
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds / _frameSeconds)));
+    const double utcStart = _clock.UtcNowSeconds();
+    const double realStart = _clock.RealtimeSeconds();
+    for (int i = 1; i <= frames; ++i) {
+        const double offset = seconds * i / frames;
+        const double delta = realStart + offset - _clock.RealtimeSeconds();
+        _clock.Advance(delta);
+        _clock.SetUtc(utcStart + offset);
+        _dispatcher.Drain();
+        _updaters.Tick(delta);
+        ++_frameCount;
     }
     return frames;
 }

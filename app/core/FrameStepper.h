@@ -16,8 +16,8 @@ public:
     // One frame: the clock moves by one frame, then the dispatcher drains, then updaters tick.
     void Step();
     void Frames(int count);
-    // Runs whole frames until at least `seconds` of clock time have passed. Returns the
-    // number of frames run.
+    // Runs frames of about one frame's length until exactly `seconds` of clock time have
+    // passed (at least one frame). Returns the number of frames run.
     int Advance(double seconds);
     // Runs frames until the dispatcher is empty after a frame, at most maxFrames.
     int Settle(int maxFrames = 100);

@@ -9,7 +9,8 @@ TimeUpdater::TimeUpdater(const IClock& clock, FrameUpdaters& updaters)
 
 void TimeUpdater::Tick() {
     const double now = _clock.RealtimeSeconds();
-    if (now < _nextTick) return;
+    // A microsecond of slack keeps summed frame times from missing a whole-second tick.
+    if (now + 1e-6 < _nextTick) return;
     _nextTick += 1.0;
     if (_nextTick <= now) _nextTick = now + 1.0;
     _timers.Invoke();
