@@ -1,0 +1,83 @@
+// The game's front end. For now it runs the engine demo; the game's composition root joins here.
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "apps/game/Demo.h"
+#include "engine/Engine.h"
+#include "engine/ScriptRunner.h"
+
+using namespace mahjong;
+
+namespace {
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+// The desktop loop: one engine frame per pass, sleeping until the next update is due. A
+// browser build hands Engine::Frame to the page's animation-frame callback instead.
+void RunWindowed(Engine& engine) {
+    while (!engine.QuitRequested()) {
+        engine.Frame();
+        double wait = engine.Loop().SecondsUntilNextUpdate();
+        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Mahjong solitaire"};
+    bool demo = false, headless = false;
+    std::string script, size = "540x960", content = MAHJONG_CONTENT_DIR, dataDir;
+    app.add_flag("--demo", demo, "Show the engine demo scene");
+    app.add_flag("--headless", headless, "No window: software rendering on a fake clock");
+    app.add_option("--script", script, "Headless script: wait S, tap X Y, screenshot PATH, quit");
+    app.add_option("--size", size, "Screen size WxH in pixels");
+    app.add_option("--content", content, "Content folder");
+    app.add_option("--data-dir", dataDir, "Folder of the saved state");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    auto screen = ParseSize(size);
+    if (!screen) {
+        std::cerr << "--size: expected WxH, for example 540x960\n";
+        return 2;
+    }
+    if (!demo) {
+        std::cerr << "Only the engine demo is built so far: run with --demo\n";
+        return 2;
+    }
+
+    EngineOptions options;
+    options.headless = headless;
+    options.width = screen->first;
+    options.height = screen->second;
+    options.contentRoot = content;
+    Engine engine(options);
+    if (!engine.Init()) return 1;
+    Demo scene(engine);
+    scene.Start();
+
+    if (!headless) {
+        RunWindowed(engine);
+        return 0;
+    }
+    engine.StepFrame();
+    if (script.empty()) return 0;
+    ScriptRunner runner;
+    AddEngineCommands(runner, engine);
+    return runner.RunFile(script, std::cerr);
+}

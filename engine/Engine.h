@@ -1,0 +1,105 @@
+#pragma once
+// The engine as one object: clock, dispatcher, frame loop, tasks, tweens, scene, renderer,
+// input, audio, haptics, assets, fonts and localization, wired together.
+//
+// Windowed: Init opens the window; the front end calls Frame() in its own loop (or from the
+// browser's animation-frame callback) until QuitRequested(). Headless: no window, the
+// software renderer draws into memory, the clock is a FakeClock that scripts advance, and
+// the scene is rendered only when a screenshot asks for it.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/Clock.h"
+#include "base/Dispatcher.h"
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Fonts.h"
+#include "engine/FrameLoop.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/Localization.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Task.h"
+#include "engine/TweenManager.h"
+
+namespace mahjong {
+
+struct EngineOptions {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::filesystem::path contentRoot;
+    std::string title = "Mahjong";
+    std::filesystem::path fontDirectory;  // empty: MAHJONG_FONT_DIR or the system folders
+    bool audio = true;                    // headless runs never open a device
+    // Headless runs render every frame only when asked (a screenshot always renders).
+    bool renderEveryFrame = false;
+};
+
+class Engine {
+public:
+    // clock: null for the default (a SystemClock, or a FakeClock when headless).
+    explicit Engine(EngineOptions options, IClock* clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Opens the window or the headless surface; false (logged) on failure.
+    bool Init();
+    // One frame callback: window events, then due updates, then render.
+    void Frame();
+    // Headless: advance the fake clock by one frame (1/60 s) and run that frame.
+    void StepFrame();
+    // Headless: frames of 1/60 s until the seconds have passed.
+    void AdvanceSeconds(double seconds);
+
+    bool QuitRequested() const { return _quit; }
+    void RequestQuit() { _quit = true; }
+    bool Headless() const { return _options.headless; }
+    const EngineOptions& Options() const { return _options; }
+
+    bool Screenshot(const std::string& path);
+    void SetScreenSize(int width, int height);
+
+    IClock& Clock() { return *_clock; }
+    FakeClock* GetFakeClock() { return _fakeClock; }  // headless only
+    Dispatcher& MainDispatcher() { return _dispatcher; }
+    TaskRunner& Tasks() { return _tasks; }
+    TweenManager& Tweens() { return _tweens; }
+    FrameLoop& Loop() { return _loop; }
+    Scene& GetScene() { return _scene; }
+    Input& GetInput() { return _input; }
+    Assets& GetAssets() { return _assets; }
+    Fonts& GetFonts() { return _fonts; }
+    Localization& GetLocalization() { return _localization; }
+    Audio& GetAudio() { return _audio; }
+    IHaptics& Haptics() { return _haptics; }
+    Renderer& GetRenderer() { return _renderer; }
+
+private:
+    void PollEvents();
+    Vec2 ToPixels(float x, float y) const;
+
+    EngineOptions _options;
+    std::unique_ptr<IClock> _ownedClock;
+    IClock* _clock;
+    FakeClock* _fakeClock = nullptr;
+    Dispatcher _dispatcher;
+    TaskRunner _tasks;
+    TweenManager _tweens;
+    FrameLoop _loop;
+    Scene _scene;
+    Input _input;
+    Assets _assets;
+    Fonts _fonts;
+    Localization _localization;
+    Audio _audio;
+    LogHaptics _haptics;
+    Renderer _renderer;
+    bool _quit = false;
+    bool _initialised = false;
+};
+
+}  // namespace mahjong

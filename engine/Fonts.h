@@ -1,0 +1,44 @@
+#pragma once
+// Opened fonts by file and pixel size, text measuring and rasterising (SDL_ttf). A missing
+// font is logged once and its text is not drawn.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/DrawContext.h"
+#include "engine/FontLocator.h"
+#include "engine/Math.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace mahjong {
+
+class Fonts {
+public:
+    explicit Fonts(FontLocator locator = FontLocator());
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    FontLocator& Locator() { return _locator; }
+    // nullptr when the font cannot be found or opened.
+    TTF_Font* Get(const std::string& file, int pixelSize);
+    // Size of the text block in local units (style.size is the font size in those units).
+    Vec2 Measure(const std::string& text, const TextStyle& style);
+    // White text on transparent, rendered at pixelSize; the caller frees the surface.
+    SDL_Surface* Render(const std::string& text, const TextStyle& style, int pixelSize);
+
+private:
+    bool EnsureInit();
+
+    FontLocator _locator;
+    std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    std::set<std::string> _missing;
+    bool _initialised = false;
+    bool _failed = false;
+};
+
+}  // namespace mahjong

@@ -1,0 +1,91 @@
+#include "engine/FrameLoop.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+
+namespace mahjong {
+
+FrameLoop::FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& tasks, TweenManager& tweens)
+    : _clock(clock), _dispatcher(dispatcher), _tasks(tasks), _tweens(tweens) {}
+
+int FrameLoop::AddUpdate(Hook hook) {
+    _hooks.push_back({_nextId, std::move(hook), false});
+    return _nextId++;
+}
+
+int FrameLoop::AddLateUpdate(Hook hook) {
+    _hooks.push_back({_nextId, std::move(hook), true});
+    return _nextId++;
+}
+
+void FrameLoop::RemoveHook(int id) {
+    for (auto& e : _hooks)
+        if (e.id == id) e.hook = nullptr;  // swept after the current update
+}
+
+namespace {
+// A hook that throws must not take the frame down with it.
+void Guarded(const char* phase, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("Frame {} failed: {}", phase, e.what());
+    } catch (...) {
+        Log::Error("Frame {} failed", phase);
+    }
+}
+}  // namespace
+
+void FrameLoop::RunUpdate() {
+    ++_frames;
+    double now = _clock.RealtimeSeconds();
+    if (_input) Guarded("input", _input);
+    _dispatcher.Drain();
+    if (_nextSecond == 0) _nextSecond = now + 1;
+    if (now >= _nextSecond) {
+        if (_secondTick) Guarded("second tick", _secondTick);
+        _nextSecond += 1;
+        if (_nextSecond <= now) _nextSecond = now + 1;  // after a stall, once is enough
+    }
+    size_t count = _hooks.size();  // hooks added now start next frame
+    for (size_t i = 0; i < count; ++i)
+        if (!_hooks[i].late && _hooks[i].hook) Guarded("update", Hook(_hooks[i].hook));
+    Guarded("tasks", [this] { _tasks.Step(); });
+    Guarded("tweens", [this] { _tweens.Step(DeltaTime()); });
+    count = _hooks.size();
+    for (size_t i = 0; i < count; ++i)
+        if (_hooks[i].late && _hooks[i].hook) Guarded("late update", Hook(_hooks[i].hook));
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Entry& e) { return !e.hook; }), _hooks.end());
+}
+
+int FrameLoop::Tick() {
+    double now = _clock.RealtimeSeconds();
+    if (!_started) {
+        _started = true;
+        _last = now;
+        _lag = kFrameSeconds;  // the first callback runs a frame at once
+    } else {
+        _lag += std::max(0.0, now - _last);
+        _last = now;
+    }
+    int ran = 0;
+    // A small tolerance: a clock advanced by 1/60 in floating point may fall a hair short.
+    while (_lag >= kFrameSeconds - 1e-7 && ran < _maxCatchUp) {
+        RunUpdate();
+        _lag -= kFrameSeconds;
+        ++ran;
+    }
+    if (_lag >= kFrameSeconds) _lag = 0;  // too far behind: drop the rest
+    if (_lag < 0) _lag = 0;
+    if (ran > 0 && _render) Guarded("render", _render);
+    return ran;
+}
+
+double FrameLoop::SecondsUntilNextUpdate() const {
+    if (!_started) return 0;
+    double elapsed = _lag + std::max(0.0, _clock.RealtimeSeconds() - _last);
+    return std::max(0.0, kFrameSeconds - elapsed);
+}
+
+}  // namespace mahjong

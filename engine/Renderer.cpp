@@ -1,0 +1,213 @@
+#include "engine/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+
+namespace mahjong {
+
+void Renderer::ReleaseTextures() {
+    _text.clear();
+    for (auto& weak : _uploaded)
+        if (auto t = weak.lock()) t->Invalidate();
+    _uploaded.clear();
+}
+
+Renderer::~Renderer() {
+    ReleaseTextures();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Renderer::InitWindow(const std::string& title, int width, int height) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No video: {}", SDL_GetError());
+        return false;
+    }
+    _videoInit = true;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        Log::Error("No window: {}", SDL_GetError());
+        return false;
+    }
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) {
+        Log::Warning("No accelerated renderer ({}); using any", SDL_GetError());
+        _renderer = SDL_CreateRenderer(_window, -1, 0);
+    }
+    if (!_renderer) {
+        Log::Error("No renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool Renderer::InitHeadless(int width, int height) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!_surface) {
+        Log::Error("No headless surface: {}", SDL_GetError());
+        return false;
+    }
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        Log::Error("No software renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool Renderer::ResizeHeadless(int width, int height) {
+    if (!_surface) return false;
+    if (_surface->w == width && _surface->h == height) return true;
+    ReleaseTextures();
+    SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    return InitHeadless(width, height);
+}
+
+void Renderer::OutputSize(int& width, int& height) const {
+    width = height = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &width, &height);
+}
+
+void Renderer::SetClip(bool clipped, const Rect& clip) {
+    if (clipped == _clipped && (!clipped || clip == _clip)) return;
+    Flush();
+    _clipped = clipped;
+    _clip = clip;
+    if (!clipped) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+               static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+    if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // nothing visible (an empty rect would mean "no clip")
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void Renderer::Render(const Scene& scene, bool present) {
+    if (!_renderer) return;
+    ++_renders;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipped = false;
+    auto c8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetRenderDrawColor(_renderer, c8(_clear.r), c8(_clear.g), c8(_clear.b), c8(_clear.a));
+    SDL_RenderClear(_renderer);
+    for (SceneRoot root : {SceneRoot::World, SceneRoot::Ui}) {
+        _camera = &scene.GetCamera(root);
+        for (const DrawItem& item : scene.CollectDrawList(root)) {
+            SetClip(item.clipped, item.clip);
+            item.node->Draw(*this, item.world, item.color);
+        }
+        Flush();
+    }
+    SetClip(false, {});
+    _camera = nullptr;
+    // Text textures not drawn for a while are dropped.
+    for (auto it = _text.begin(); it != _text.end();)
+        it = _renders - it->second.lastUsed > 120 ? _text.erase(it) : std::next(it);
+    if (present) SDL_RenderPresent(_renderer);
+}
+
+void Renderer::Flush() {
+    if (!_vertices.empty() && _renderer) {
+        if (SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                               _indices.data(), static_cast<int>(_indices.size())) != 0)
+            Log::Warning("Draw failed: {}", SDL_GetError());
+    }
+    _vertices.clear();
+    _indices.clear();
+    _batchTexture = nullptr;
+}
+
+void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color, bool mirrorX) {
+    if (!_camera || !_renderer) return;
+    bool fresh = !texture.UploadedTo(_renderer);
+    SDL_Texture* t = texture.Get(_renderer);
+    if (!t) return;
+    if (fresh) {
+        if (_uploaded.size() > 64)
+            _uploaded.erase(std::remove_if(_uploaded.begin(), _uploaded.end(), [](const auto& w) { return w.expired(); }),
+                            _uploaded.end());
+        _uploaded.push_back(texture.weak_from_this());
+    }
+    if (t != _batchTexture) {
+        Flush();
+        _batchTexture = t;
+    }
+    float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    float u0 = src.x / tw, u1 = src.Right() / tw, v0 = src.y / th, v1 = src.Bottom() / th;
+    if (mirrorX) std::swap(u0, u1);
+    auto c8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_Color col{c8(color.r), c8(color.g), c8(color.b), c8(color.a)};
+    // Corners: bottom-left, bottom-right, top-right, top-left; texture v grows downwards.
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    int base = static_cast<int>(_vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
+        _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uv[i][0], uv[i][1]}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
+}
+
+void Renderer::DrawText(const std::string& text, const TextStyle& style, const Mat4& world, const Color& color) {
+    if (!_camera) return;
+    float scaleY = Vec3{world.m[0][1], world.m[1][1], world.m[2][1]}.Length();
+    int px = static_cast<int>(std::lround(style.size * scaleY * _camera->PixelsPerUnit()));
+    px = std::clamp(px, 4, 256);
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
+                                  static_cast<int>(style.align), style.size, text);
+    auto it = _text.find(key);
+    if (it == _text.end()) {
+        SDL_Surface* s = _fonts.Render(text, style, px);
+        if (!s) return;
+        it = _text.emplace(key, TextEntry{std::make_shared<Texture>(s, "text"), 0}).first;
+    }
+    it->second.lastUsed = _renders;
+    Texture& tex = *it->second.texture;
+    float k = style.size / static_cast<float>(px);
+    float w = static_cast<float>(tex.Width()) * k, h = static_cast<float>(tex.Height()) * k;
+    float x0 = -style.pivot.x * w, y0 = -style.pivot.y * h;
+    Quad q{world.TransformPoint({x0, y0, 0}), world.TransformPoint({x0 + w, y0, 0}),
+           world.TransformPoint({x0 + w, y0 + h, 0}), world.TransformPoint({x0, y0 + h, 0})};
+    DrawQuad(tex, Rect{0, 0, static_cast<float>(tex.Width()), static_cast<float>(tex.Height())}, q, color);
+}
+
+SDL_Surface* Renderer::ReadPixels() {
+    if (!_renderer) return nullptr;
+    if (_surface) return SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        Log::Warning("Could not read the frame: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::SaveScreenshot(const Scene& scene, const std::string& path) {
+    Render(scene, false);
+    SDL_Surface* s = ReadPixels();
+    if (_window) SDL_RenderPresent(_renderer);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Could not write screenshot {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace mahjong

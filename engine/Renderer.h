@@ -1,0 +1,76 @@
+#pragma once
+// Draws the scene with SDL2: the accelerated renderer in a window, or the software renderer
+// onto a surface in headless runs (no window, no display needed). Quads go through
+// SDL_RenderGeometry as two textured triangles, so rotated and x/y-turned sprites are drawn
+// as their projected shape. Consecutive quads of one texture and clip are batched.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/DrawContext.h"
+#include "engine/Fonts.h"
+#include "engine/Scene.h"
+#include "engine/Texture.h"
+
+namespace mahjong {
+
+class Renderer final : public DrawContext {
+public:
+    explicit Renderer(Fonts& fonts) : _fonts(fonts) {}
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool InitWindow(const std::string& title, int width, int height);
+    bool InitHeadless(int width, int height);
+    bool Headless() const { return _surface != nullptr; }
+    SDL_Window* Window() const { return _window; }
+    SDL_Renderer* Sdl() const { return _renderer; }
+    // Drawable size in pixels (larger than the window's size on high-density screens).
+    void OutputSize(int& width, int& height) const;
+    bool ResizeHeadless(int width, int height);
+
+    void SetClearColor(Color color) { _clear = color; }
+    void Render(const Scene& scene, bool present = true);
+    // Renders the scene and writes the frame as a PNG.
+    bool SaveScreenshot(const Scene& scene, const std::string& path);
+    // A copy of the last rendered frame (RGBA32); the caller frees it.
+    SDL_Surface* ReadPixels();
+    long RenderCount() const { return _renders; }
+
+    void DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
+                  bool mirrorX = false) override;
+    void DrawText(const std::string& text, const TextStyle& style, const Mat4& world, const Color& color) override;
+
+private:
+    void Flush();
+    void ReleaseTextures();
+    void SetClip(bool clipped, const Rect& clip);
+
+    struct TextEntry {
+        std::shared_ptr<Texture> texture;
+        long lastUsed = 0;
+    };
+
+    Fonts& _fonts;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    bool _videoInit = false;
+    Color _clear{0.1f, 0.12f, 0.14f, 1};
+    const Camera* _camera = nullptr;
+    SDL_Texture* _batchTexture = nullptr;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    bool _clipped = false;
+    Rect _clip;
+    std::map<std::string, TextEntry> _text;
+    // Textures uploaded to this renderer; released before it goes, since SDL frees them with it.
+    std::vector<std::weak_ptr<Texture>> _uploaded;
+    long _renders = 0;
+};
+
+}  // namespace mahjong

@@ -1,0 +1,127 @@
+#include "engine/ScriptRunner.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/Engine.h"
+
+namespace mahjong {
+
+void ScriptRunner::Register(const std::string& name, Command command, std::string usage) {
+    _commands[name] = Entry{std::move(command), std::move(usage)};
+}
+
+bool ScriptRunner::ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ScriptRunner::ParseInt(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        Args args;
+        std::string word;
+        while (words >> word) args.push_back(word);
+        if (args.empty() || args.front().front() == '#') continue;
+        std::string name = args.front();
+        args.erase(args.begin());
+        auto it = _commands.find(name);
+        if (it == _commands.end()) {
+            errors << "script line " << number << ": unknown command \"" << name << "\"\n";
+            return 2;
+        }
+        Result r;
+        try {
+            r = it->second.command(args);
+        } catch (const std::exception& e) {
+            r = Result::Fail(1, e.what());
+        }
+        if (r.kind == Result::Kind::Quit) return r.exitCode;
+        if (r.kind == Result::Kind::Fail) {
+            errors << "script line " << number << ": " << name << ": " << r.message;
+            if (r.exitCode == 2 && !it->second.usage.empty()) errors << " (usage: " << it->second.usage << ")";
+            errors << "\n";
+            return r.exitCode;
+        }
+    }
+    return 0;
+}
+
+int ScriptRunner::RunFile(const std::string& path, std::ostream& errors) {
+    std::ifstream in(path);
+    if (!in) {
+        errors << "cannot read script " << path << "\n";
+        return 2;
+    }
+    return Run(in, errors);
+}
+
+void AddEngineCommands(ScriptRunner& runner, Engine& engine) {
+    using Result = ScriptRunner::Result;
+    runner.Register(
+        "wait",
+        [&engine](const ScriptRunner::Args& a) {
+            double s = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], s) || s < 0 || s > 24 * 3600)
+                return Result::BadArguments("expected a number of seconds");
+            engine.AdvanceSeconds(s);
+            return engine.QuitRequested() ? Result::Quit(0) : Result::Continue();
+        },
+        "wait SECONDS");
+    runner.Register(
+        "tap",
+        [&engine](const ScriptRunner::Args& a) {
+            double x = 0, y = 0;
+            if (a.size() != 2 || !ScriptRunner::ParseDouble(a[0], x) || !ScriptRunner::ParseDouble(a[1], y))
+                return Result::BadArguments("expected X Y in screen pixels");
+            Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+            engine.GetInput().PointerDown(0, p);
+            engine.StepFrame();
+            engine.GetInput().PointerUp(0, p);
+            engine.StepFrame();
+            return Result::Continue();
+        },
+        "tap X Y");
+    runner.Register(
+        "screenshot",
+        [&engine](const ScriptRunner::Args& a) {
+            if (a.size() != 1) return Result::BadArguments("expected a file path");
+            if (!engine.Screenshot(a[0])) return Result::Fail(1, "could not write " + a[0]);
+            return Result::Continue();
+        },
+        "screenshot PATH");
+    runner.Register(
+        "quit",
+        [&engine](const ScriptRunner::Args& a) {
+            if (!a.empty()) return Result::BadArguments("takes no arguments");
+            engine.RequestQuit();
+            return Result::Quit(0);
+        },
+        "quit");
+}
+
+}  // namespace mahjong
