@@ -182,7 +182,7 @@ void Input::Update() {
         h->onDrag(MakeEvent(_press->position, false));
     }
     if (!_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved) return;
-    if (_clock.RealtimeSeconds() - _press->startTime >= h->longPressSeconds) {
+    if (_clock.RealtimeSeconds() - _press->startTime >= h->longPressSeconds - 1e-6) {
         _press->longPressFired = true;
         h->onLongPress(MakeEvent(_press->position, false));
     }

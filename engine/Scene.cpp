@@ -164,7 +164,7 @@ std::vector<RaycastHit> Scene::Raycast(SceneRoot root, Vec3 origin, Vec3 directi
         Mat4 inverse = s.world.Inverse();
         Vec3 o = inverse.TransformPoint(origin);
         Vec3 d = inverse.TransformVector(dir);
-        if (std::fabs(d.z) < 1e-9f) return;
+        if (std::fabs(d.z) < 1e-6f * d.Length()) return;  // edge-on
         float t = -o.z / d.z;
         if (t < 0 || t > maxDistance) return;
         Vec3 p = o + d * t;

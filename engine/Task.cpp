@@ -6,6 +6,12 @@
 
 namespace mahjong {
 
+namespace {
+// Frame times are sums of 1/60 s in floating point: 6 frames may add up to 0.0999999 s. A
+// microsecond of slack keeps a 0.1 s delay from costing a seventh frame.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
 namespace detail {
 
 TaskState::~TaskState() {
@@ -133,7 +139,7 @@ void TaskRunner::Step() {
         if (s->cancelRequested || s->Finished()) continue;
         bool due = false;
         switch (w.kind) {
-            case Wait::Kind::Until: due = now >= w.deadline; break;
+            case Wait::Kind::Until: due = now >= w.deadline - kTimeTolerance; break;
             case Wait::Kind::Frames: due = _steps >= w.step; break;
             case Wait::Kind::Condition:
                 try {
@@ -169,7 +175,7 @@ Task<> PeriodicBody(double interval, std::function<void()> fn, double firstDelay
         fn();
         // Keeps the rhythm; periods missed during a stall are skipped, not called in a burst.
         next += interval;
-        if (next <= clock->RealtimeSeconds()) next = clock->RealtimeSeconds() + interval;
+        if (next <= clock->RealtimeSeconds() - kTimeTolerance) next = clock->RealtimeSeconds() + interval;
     }
 }
 }  // namespace

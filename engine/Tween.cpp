@@ -183,14 +183,20 @@ void Sequence::Apply(float eased) {
     float local = eased * _end;
     if (local < _local && _loopType == LoopType::Restart) _local = -1;  // a new cycle began
     bool forward = local >= _local;
-    for (size_t i = 0; i < _items.size() && !IsComplete() && IsActive(); ++i) {
+    // Items not reached at this time go back to their start first, latest first, so that
+    // the items that cover this time apply last (a restarted loop, a yoyo going back).
+    for (size_t i = _items.size(); i-- > 0;) {
         Item& item = _items[i];
+        if (item.tween && item.start > local && item.tween->IsActive() && item.tween->_begun)
+            item.tween->Goto(local - item.start);
+    }
+    for (size_t i = 0; i < _items.size() && IsActive(); ++i) {
+        Item& item = _items[i];
+        if (item.start > local) continue;
         if (item.tween) {
             if (item.tween->IsActive()) item.tween->Goto(std::min(local - item.start, item.tween->TotalDuration()));
-        } else if (item.callback && forward) {
-            // Fires when the timeline reaches its time (a callback at 0 fires on the first step).
-            bool reached = item.start <= local && (item.start > _local || (_local < 0 && item.start == 0));
-            if (reached) item.callback();
+        } else if (item.callback && forward && (item.start > _local || _local < 0)) {
+            item.callback();  // fires when the timeline reaches its time
         }
     }
     // Children at their end complete now so their callbacks come in timeline order; in a

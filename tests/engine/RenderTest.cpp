@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/ScriptRunner.h"
+#include "engine/ui/UIWidgets.h"
+
+namespace mahjong {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A headless 100 x 100 engine whose world camera maps one unit to one pixel, the origin at
+// the centre of the screen.
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : engine(Options()) {}
+    static EngineOptions Options() {
+        EngineOptions o;
+        o.headless = true;
+        o.width = 100;
+        o.height = 100;
+        o.contentRoot = MAHJONG_CONTENT_DIR;
+        return o;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(engine.Init());
+        engine.GetScene().WorldCamera().SetOrthographicSize(50);
+        engine.GetRenderer().SetClearColor(Color::Black());
+    }
+    SpriteNode::Ptr Square(Color color, Vec2 size, Vec3 position) {
+        auto n = SpriteNode::Create("square", WhiteSprite());
+        n->SetSize(size);
+        n->SetColor(color);
+        n->SetLocalPosition(position);
+        engine.GetScene().World().AddChild(n);
+        return n;
+    }
+    void Render() {
+        engine.GetRenderer().Render(engine.GetScene(), false);
+        if (frame) SDL_FreeSurface(frame);
+        frame = engine.GetRenderer().ReadPixels();
+        ASSERT_NE(frame, nullptr);
+    }
+    Rgba At(int x, int y) const {
+        Uint32 p = static_cast<Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, frame->format, &r, &g, &b, &a);
+        return {r, g, b, a};
+    }
+    // Leftmost and rightmost lit columns along a row, and topmost and lowest along a column.
+    std::pair<int, int> LitSpanX(int y) const {
+        int lo = -1, hi = -1;
+        for (int x = 0; x < frame->w; ++x)
+            if (At(x, y).r > 128 || At(x, y).g > 128 || At(x, y).b > 128) {
+                if (lo < 0) lo = x;
+                hi = x;
+            }
+        return {lo, hi};
+    }
+    std::pair<int, int> LitSpanY(int x) const {
+        int lo = -1, hi = -1;
+        for (int y = 0; y < frame->h; ++y)
+            if (At(x, y).r > 128 || At(x, y).g > 128 || At(x, y).b > 128) {
+                if (lo < 0) lo = y;
+                hi = y;
+            }
+        return {lo, hi};
+    }
+    ~RenderTest() override {
+        if (frame) SDL_FreeSurface(frame);
+    }
+    Engine engine;
+    SDL_Surface* frame = nullptr;
+};
+
+void ExpectColour(Rgba c, int r, int g, int b, int tolerance = 3) {
+    EXPECT_NEAR(c.r, r, tolerance);
+    EXPECT_NEAR(c.g, g, tolerance);
+    EXPECT_NEAR(c.b, b, tolerance);
+}
+
+TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThem) {
+    Square({1, 0, 0, 1}, {20, 10}, {20, 30, 0});  // world (10..30, 25..35) -> pixels x 60..80, y 15..25
+    Render();
+    ExpectColour(At(70, 20), 255, 0, 0);
+    ExpectColour(At(61, 16), 255, 0, 0);
+    ExpectColour(At(50, 50), 0, 0, 0);
+    ExpectColour(At(70, 27), 0, 0, 0);
+    EXPECT_EQ(LitSpanX(20), (std::pair<int, int>{60, 79}));
+    EXPECT_EQ(LitSpanY(70), (std::pair<int, int>{15, 24}));
+}
+
+TEST_F(RenderTest, AlphaBlendsAndSortsByOrder) {
+    auto top = Square({1, 0, 0, 1}, {40, 40}, {0, 0, 0});
+    top->SetAlpha(0.5f);
+    top->SetSortingOrder(1);
+    Square({0, 0, 1, 1}, {40, 40}, {10, 0, 0});  // added later, but below by order
+    Render();
+    ExpectColour(At(55, 50), 128, 0, 127);  // half red over blue
+    ExpectColour(At(35, 50), 128, 0, 0);    // half red over black
+    ExpectColour(At(75, 50), 0, 0, 255);
+    // Alpha of a parent multiplies down.
+    auto parent = Node::Create("parent");
+    parent->SetAlpha(0.5f);
+    engine.GetScene().World().AddChild(parent);
+    top->SetParent(parent.get());
+    top->SetAlpha(1);
+    Render();
+    ExpectColour(At(55, 50), 128, 0, 127);
+}
+
+TEST_F(RenderTest, RotatedSpritesCoverTheirProjectedShape) {
+    auto bar = Square({0, 1, 0, 1}, {40, 10}, {0, 0, 0});
+    bar->SetLocalRotation({0, 0, 90});  // now upright: 10 wide, 40 tall
+    Render();
+    EXPECT_EQ(LitSpanY(50), (std::pair<int, int>{30, 69}));
+    EXPECT_EQ(LitSpanX(50), (std::pair<int, int>{45, 54}));
+    bar->SetLocalRotation({0, 60, 0});  // turned about y: half its width on screen
+    Render();
+    EXPECT_EQ(LitSpanX(50), (std::pair<int, int>{40, 59}));
+    EXPECT_EQ(LitSpanY(50), (std::pair<int, int>{45, 54}));
+    bar->SetLocalRotation({0, 0, 45});
+    Render();
+    auto diag = LitSpanX(50);  // the middle row of a 45-degree bar: about 10 / sin 45 wide
+    EXPECT_NEAR(diag.second - diag.first + 1, 14, 2);
+}
+
+TEST_F(RenderTest, ABackFaceShowsTheBackSpriteOrNothing) {
+    auto card = Square({1, 1, 1, 1}, {20, 20}, {0, 0, 0});
+    card->SetSprite(WhiteSprite());
+    card->SetColor({1, 0, 0, 1});
+    card->SetLocalRotation({0, 180, 0});
+    Render();
+    ExpectColour(At(50, 50), 255, 0, 0);  // two-sided by default
+    card->SetHideBackFace(true);
+    Render();
+    ExpectColour(At(50, 50), 0, 0, 0);
+    card->SetBackSprite(WhiteSprite());
+    Render();
+    ExpectColour(At(50, 50), 255, 0, 0);
+}
+
+TEST_F(RenderTest, NineSliceKeepsItsCorners) {
+    // A 6 x 6 texture: a 2-pixel red border around a blue middle.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_Rect mid{2, 2, 2, 2};
+    SDL_FillRect(s, &mid, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    auto texture = std::make_shared<Texture>(s, "frame");
+    auto n = SpriteNode::Create("frame", Sprite{texture, {0, 0, 6, 6, {2, 2, 2, 2}}, "frame"});
+    n->SetSize({60, 40});
+    engine.GetScene().World().AddChild(n);
+    Render();
+    ExpectColour(At(21, 31), 255, 0, 0, 10);  // inside the 2-pixel border
+    ExpectColour(At(50, 50), 0, 0, 255, 10);  // the stretched middle
+    ExpectColour(At(50, 31), 255, 0, 0, 10);  // the top edge stays 2 pixels thick
+    ExpectColour(At(50, 34), 0, 0, 255, 10);
+}
+
+TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
+    auto text = TextNode::Create("text", "Mahjong");
+    text->SetFontSize(20);
+    engine.GetScene().Ui().AddChild(text);
+    Render();
+    auto span = LitSpanX(50);
+    EXPECT_GT(span.first, 5);
+    EXPECT_LT(span.second, 95);
+    EXPECT_GT(span.second - span.first, 40);
+    std::string path = (std::filesystem::temp_directory_path() / ("mahjong_shot_" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(engine.Screenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 100);
+    EXPECT_EQ(loaded->h, 100);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(engine.Screenshot("/no/such/folder/shot.png"));
+}
+
+TEST_F(RenderTest, ClippedChildrenStayInsideTheirRectangle) {
+    auto viewport = Node::Create("viewport");
+    viewport->SetClipRect(Rect{-10, -10, 20, 20});
+    engine.GetScene().World().AddChild(viewport);
+    auto big = SpriteNode::Create("big", WhiteSprite());
+    big->SetSize({80, 80});
+    viewport->AddChild(big);
+    Render();
+    EXPECT_EQ(LitSpanX(50), (std::pair<int, int>{40, 59}));
+}
+
+TEST_F(RenderTest, ScriptsDriveTheSameInputPath) {
+    int clicks = 0;
+    auto button = UIButton::Create("b", std::nullopt, {40, 40});
+    button->onClick = [&] { ++clicks; };
+    engine.GetScene().Ui().AddChild(button);
+    ScriptRunner runner;
+    AddEngineCommands(runner, engine);
+    std::istringstream script("# a comment\n\ntap 50 50\nwait 1\ntap 5 5\n");
+    std::ostringstream errors;
+    double before = engine.Clock().RealtimeSeconds();
+    EXPECT_EQ(runner.Run(script, errors), 0);
+    EXPECT_EQ(clicks, 1);
+    // Two taps of two frames each and one second of frames.
+    EXPECT_NEAR(engine.Clock().RealtimeSeconds() - before, 64.0 / 60, 1e-6);
+    EXPECT_EQ(engine.Loop().FrameCount(), 64);
+}
+
+TEST(ScriptRunnerTest, ExitCodesAndTheCommandTable) {
+    ScriptRunner runner;
+    std::vector<std::string> seen;
+    runner.Register("expect-level", [&](const ScriptRunner::Args& a) {
+        if (a.size() != 1) return ScriptRunner::Result::BadArguments("expected N");
+        seen.push_back(a[0]);
+        return a[0] == "3" ? ScriptRunner::Result::Continue()
+                           : ScriptRunner::Result::Fail(1, "expected level " + a[0] + ", found 3");
+    }, "expect-level N");
+    runner.Register("quit", [](const ScriptRunner::Args&) { return ScriptRunner::Result::Quit(0); });
+    struct Case {
+        const char* script;
+        int code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"expect-level 3\nquit\nexpect-level 9\n", 0, ""},
+        {"expect-level 3\n", 0, ""},
+        {"expect-level 4\n", 1, "script line 1: expect-level: expected level 4, found 3"},
+        {"\n  \nfly away\n", 2, "script line 3: unknown command \"fly\""},
+        {"expect-level\n", 2, "usage: expect-level N"},
+        {"expect-level 3\r\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.script);
+        std::ostringstream err;
+        EXPECT_EQ(runner.Run(in, err), c.code) << c.script;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+    std::ostringstream err;
+    EXPECT_EQ(runner.RunFile("/no/such/script", err), 2);
+}
+
+TEST(ScriptRunnerTest, EngineCommandsCheckTheirArguments) {
+    EngineOptions o;
+    o.headless = true;
+    o.width = 32;
+    o.height = 32;
+    Engine engine(o);
+    ASSERT_TRUE(engine.Init());
+    ScriptRunner runner;
+    AddEngineCommands(runner, engine);
+    for (const char* bad : {"wait\n", "wait soon\n", "wait -1\n", "wait nan\n", "tap 1\n", "tap a b\n", "screenshot\n",
+                            "quit now\n"}) {
+        std::istringstream in(bad);
+        std::ostringstream err;
+        EXPECT_EQ(runner.Run(in, err), 2) << bad;
+    }
+    std::istringstream in("wait 0.5\nquit\nwait 100\n");
+    std::ostringstream err;
+    EXPECT_EQ(runner.Run(in, err), 0);
+    EXPECT_NEAR(engine.Clock().RealtimeSeconds(), 0.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace mahjong
