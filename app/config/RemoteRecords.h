@@ -24,7 +24,8 @@ inline constexpr const char* SupportMessage = "support_message";
 inline constexpr const char* FirstLaunchToGameplay = "first_launch_to_gameplay";
 }  // namespace ConfigKeys
 
-using InterstitialPlacementsDataVariable_Configurable = RecordVariable_Configurable<InterstitialPlacementsData>;
+using InterstitialPlacementsDataVariable_Configurable =
+    RecordVariable_Configurable<InterstitialPlacementsData>;
 using SpecialAdOffersDataVariable_Configurable = RecordVariable_Configurable<SpecialAdOffersData>;
 using DelayNoAdOptionDataVariable_Configurable = RecordVariable_Configurable<DelayNoAdOptionData>;
 using NoAdsOffersConfigurable = RecordVariable_Configurable<NoAdsOffersData>;

@@ -183,7 +183,8 @@ private:
 
         void Clear() {
             if (raising > 0) {
-                for (auto& e : entries) e.alive = false;
+                for (auto& e : entries)
+                    e.alive = false;
                 needsCompaction = true;
             } else {
                 entries.clear();

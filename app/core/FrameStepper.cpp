@@ -20,7 +20,8 @@ void FrameStepper::Step() {
 }
 
 void FrameStepper::Frames(int count) {
-    for (int i = 0; i < count; ++i) Step();
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 int FrameStepper::Advance(double seconds) {

@@ -26,7 +26,7 @@ inline constexpr const char* RemovePurchaseProcessor = "IAPCommands.RemovePurcha
 namespace AttributionCommands {
 // Argument: the event name (std::string).
 inline constexpr const char* TrackEvent = "AttributionCommands.TrackEvent";
-}
+}  // namespace AttributionCommands
 
 namespace AttributionEvents {
 inline constexpr const char* OnAttributionUpdate = "AttributionEvents.OnAttributionUpdate";
@@ -35,7 +35,7 @@ inline constexpr const char* OnAttributionUpdate = "AttributionEvents.OnAttribut
 namespace GamesManagerCommands {
 // No argument. Result: bool.
 inline constexpr const char* IsQADevice = "GamesManagerCommands.IsQADevice";
-}
+}  // namespace GamesManagerCommands
 
 namespace GamesManagerEvents {
 inline constexpr const char* OnSetQADevice = "GamesManagerEvents.OnSetQADevice";
@@ -52,7 +52,7 @@ inline constexpr const char* BannerLoad = "AdsEvents.BannerLoad";
 namespace WayfarerCommands {
 // Argument: the milestone id (std::string).
 inline constexpr const char* FireMilestone = "WayfarerCommands.FireMilestone";
-}
+}  // namespace WayfarerCommands
 
 struct LocalizeFormattedArgument {
     std::string key;

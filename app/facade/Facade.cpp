@@ -13,7 +13,8 @@ void Facade::RegisterCommand(const std::string& command, CommandHandler handler,
                                        [&](const LazyCall& call) { return call.command != command; });
     std::move(split, _lazy.end(), std::back_inserter(ready));
     _lazy.erase(split, _lazy.end());
-    for (auto& call : ready) call.callback(Run(call.command, call.argument));
+    for (auto& call : ready)
+        call.callback(Run(call.command, call.argument));
 }
 
 void Facade::UnregisterCommands(const void* owner) {

@@ -60,7 +60,8 @@ public:
             }
         });
     }
-    void RunLazy(std::string_view command, std::any argument, std::function<void(const CommandResult&)> callback);
+    void RunLazy(std::string_view command, std::any argument,
+                 std::function<void(const CommandResult&)> callback);
     size_t PendingLazyCount() const { return _lazy.size(); }
 
     // Service events, subscribed and dropped by owner.

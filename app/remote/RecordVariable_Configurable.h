@@ -38,7 +38,8 @@ class BoolVariable_Configurable : public BoolVariable, public ConfigurableBase {
 public:
     BoolVariable_Configurable(Dispatcher& dispatcher, RemoteConfigSystem& system, std::string key,
                               bool contentDefault = false, std::string name = {})
-        : BoolVariable(dispatcher, std::move(key), contentDefault, std::move(name)), ConfigurableBase(system) {}
+        : BoolVariable(dispatcher, std::move(key), contentDefault, std::move(name)),
+          ConfigurableBase(system) {}
 
     std::string ConfigName() const override { return Key(); }
     void SetDefaultValue() override { BoolVariable::SetDefaultValue(); }

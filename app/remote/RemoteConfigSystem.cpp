@@ -8,13 +8,15 @@ namespace mahjong {
 
 ConfigurableBase::ConfigurableBase(RemoteConfigSystem& system) : _system(system), _onFetch(&system.onFetch) {}
 
-ConfigurableBase::~ConfigurableBase() { Disable(); }
+ConfigurableBase::~ConfigurableBase() {
+    Disable();
+}
 
 void ConfigurableBase::OnFetch(BoolEvent* fetchEvent) {
     _onFetch = fetchEvent;
     if (_enabled) {
-        _fetchSubscription = _onFetch != nullptr ? _onFetch->SubscribeScoped([this](bool a) { Sync(a); })
-                                                 : Subscription();
+        _fetchSubscription =
+            _onFetch != nullptr ? _onFetch->SubscribeScoped([this](bool a) { Sync(a); }) : Subscription();
     }
 }
 
@@ -34,8 +36,8 @@ void ConfigurableBase::Disable() {
     _system.Unregister(*this);
 }
 
-RemoteConfigSystem::RemoteConfigSystem(IRemoteConfigService& service, const IClock& clock, FrameUpdaters& updaters,
-                                       double initTimeoutSeconds)
+RemoteConfigSystem::RemoteConfigSystem(IRemoteConfigService& service, const IClock& clock,
+                                       FrameUpdaters& updaters, double initTimeoutSeconds)
     : _tessalySystem("RemoteConfigSystem"),
       _service(service),
       _clock(clock),

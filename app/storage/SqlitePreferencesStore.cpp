@@ -21,7 +21,9 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
-std::string ErrorOf(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorOf(sqlite3* db) {
+    return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+}
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
@@ -73,7 +75,8 @@ sqlite3* TryOpen(const std::string& path, std::map<std::string, std::string>& va
                  bool& damaged) {
     damaged = false;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         error = ErrorOf(db);
         damaged = db != nullptr && IsDamage(sqlite3_extended_errcode(db));
         sqlite3_close(db);
@@ -91,7 +94,8 @@ sqlite3* TryOpen(const std::string& path, std::map<std::string, std::string>& va
         sqlite3_stmt* raw = nullptr;
         ok = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr) == SQLITE_OK;
         int rc = SQLITE_DONE;
-        while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) values[ColumnText(raw, 0)] = ColumnText(raw, 1);
+        while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW)
+            values[ColumnText(raw, 0)] = ColumnText(raw, 1);
         if (!ok || rc != SQLITE_DONE) {
             error = ErrorOf(db);
             ok = false;
@@ -120,7 +124,8 @@ std::string UtcStamp() {
 std::string Quarantine(const std::string& path) {
     std::string target = path + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target, ec); ++n)
+        target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) {
         Log::Error("Could not move the damaged save {} aside: {}", path, ec.message());
@@ -146,8 +151,8 @@ std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(const std::
     sqlite3* db = TryOpen(path, values, error, damaged);
     if (db == nullptr && damaged && fs::exists(path)) {
         quarantined = Quarantine(path);
-        Log::Error("Save data {} is unreadable ({}); it was moved to {} and the game starts fresh", path, error,
-                   quarantined.empty() ? "nowhere" : quarantined);
+        Log::Error("Save data {} is unreadable ({}); it was moved to {} and the game starts fresh", path,
+                   error, quarantined.empty() ? "nowhere" : quarantined);
         if (!quarantined.empty()) db = TryOpen(path, values, error, damaged);
     }
     if (db == nullptr) {
@@ -177,7 +182,9 @@ SqlitePreferencesStore::~SqlitePreferencesStore() {
     sqlite3_close(_db);
 }
 
-bool SqlitePreferencesStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool SqlitePreferencesStore::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
 std::string SqlitePreferencesStore::GetString(const std::string& key, const std::string& fallback) const {
     auto it = _values.find(key);
@@ -203,7 +210,8 @@ void SqlitePreferencesStore::DeleteAll() {
 std::vector<std::string> SqlitePreferencesStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(_values.size());
-    for (const auto& [key, value] : _values) keys.push_back(key);
+    for (const auto& [key, value] : _values)
+        keys.push_back(key);
     return keys;
 }
 
@@ -228,7 +236,8 @@ bool SqlitePreferencesStore::Commit() {
         sqlite3_stmt* statement = it->second ? _upsert.get() : _delete.get();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
-        sqlite3_bind_text(statement, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 1, it->first.data(), static_cast<int>(it->first.size()),
+                          SQLITE_TRANSIENT);
         if (it->second) {
             sqlite3_bind_text(statement, 2, it->second->data(), static_cast<int>(it->second->size()),
                               SQLITE_TRANSIENT);
@@ -256,7 +265,8 @@ std::unique_ptr<IPreferencesStore> OpenPreferencesStore(const std::string& dataD
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) Log::Error("Could not create the data folder {}: {}", dataDir, ec.message());
-    if (auto store = SqlitePreferencesStore::Open((fs::path(dataDir) / SqlitePreferencesStore::kFileName).string())) {
+    if (auto store =
+            SqlitePreferencesStore::Open((fs::path(dataDir) / SqlitePreferencesStore::kFileName).string())) {
         return store;
     }
     Log::Error("Saved progress will not persist this run: no save file could be opened in {}", dataDir);

@@ -4,7 +4,8 @@
 
 namespace mahjong {
 
-StorageSystem::StorageSystem(IPreferencesStore& store, FrameUpdaters& updaters, TessalyGameConfig_Storage config)
+StorageSystem::StorageSystem(IPreferencesStore& store, FrameUpdaters& updaters,
+                             TessalyGameConfig_Storage config)
     : _tessalySystem_Configurable("StorageSystem", std::move(config)), _store(store), _updaters(updaters) {}
 
 void StorageSystem::Reset() {
@@ -12,12 +13,15 @@ void StorageSystem::Reset() {
     _readyForSaving = false;
 }
 
-bool StorageSystem::HasLegacyData() const { return _store.HasKey("Coins") || _store.HasKey("NumTimesOpened"); }
+bool StorageSystem::HasLegacyData() const {
+    return _store.HasKey("Coins") || _store.HasKey("NumTimesOpened");
+}
 
 void StorageSystem::Initialize() {
     _migrated = false;
     _loaded = false;
-    for (TessalyGameData* data : config().gameData) data->Initialize(*this);
+    for (TessalyGameData* data : config().gameData)
+        data->Initialize(*this);
 
     Log::Info("Loading storage...");
     for (TessalyGameData* data : config().gameData) {
@@ -28,13 +32,15 @@ void StorageSystem::Initialize() {
         }
     }
     if (HasLegacyData()) {
-        for (TessalyGameData* data : config().gameData) data->Migrate();
+        for (TessalyGameData* data : config().gameData)
+            data->Migrate();
         _migrated = true;
     }
     // Ready before the forced save below, which needs it; announced once all is written.
     _readyForSaving = true;
     if (_migrated) {
-        for (TessalyGameData* data : config().gameData) data->ForceSave();
+        for (TessalyGameData* data : config().gameData)
+            data->ForceSave();
     }
     _store.SetString(kMarkerKey, "true");
     _store.Save();

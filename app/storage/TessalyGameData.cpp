@@ -22,7 +22,8 @@ void TessalyGameData::Enable() {
     }
     if (_saveOnChange) {
         for (ReactiveVariableBase* variable : _dataVariables) {
-            if (variable != nullptr) _subscriptions.push_back(variable->SubscribeScoped([this] { SetForSave(); }));
+            if (variable != nullptr)
+                _subscriptions.push_back(variable->SubscribeScoped([this] { SetForSave(); }));
         }
     }
 }
@@ -63,9 +64,13 @@ void TessalyGameData::Tick() {
     Save();
 }
 
-void TessalyGameData::Save() { Write(false); }
+void TessalyGameData::Save() {
+    Write(false);
+}
 
-void TessalyGameData::ForceSave() { Write(true); }
+void TessalyGameData::ForceSave() {
+    Write(true);
+}
 
 void TessalyGameData::Write(bool all) {
     if (_storage == nullptr || !_storage->ReadyForSaving()) {

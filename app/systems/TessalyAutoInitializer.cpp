@@ -32,10 +32,14 @@ void TessalyAutoInitializer::Start() {
             }
         }
     }
-    for (auto* system : _main) Watch(*system);
-    for (auto* system : _lazy) Watch(*system);
-    for (auto* system : _main) system->PreInitialize();
-    for (auto* system : _lazy) system->PreInitialize();
+    for (auto* system : _main)
+        Watch(*system);
+    for (auto* system : _lazy)
+        Watch(*system);
+    for (auto* system : _main)
+        system->PreInitialize();
+    for (auto* system : _lazy)
+        system->PreInitialize();
     Advance();
 }
 
@@ -93,8 +97,9 @@ bool TessalyAutoInitializer::AdvancePhase(std::vector<_tessalySystem*>& phase) {
         // Nothing can start and nothing is under way: the rest wait on each other.
         for (auto* system : phase) {
             if (system->Status() == InitializationStatus::NotInitialized) {
-                Log::Error("System {} has dependencies that never become ready (a cycle?); starting it anyway",
-                           system->Name());
+                Log::Error(
+                    "System {} has dependencies that never become ready (a cycle?); starting it anyway",
+                    system->Name());
                 system->BeginInitialize();
                 _advanceAgain = true;
                 return false;

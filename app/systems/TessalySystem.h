@@ -57,7 +57,8 @@ private:
 template <class Config>
 class _tessalySystem_Configurable : public _tessalySystem {
 public:
-    _tessalySystem_Configurable(std::string name, Config config, std::vector<_tessalySystem*> dependencies = {})
+    _tessalySystem_Configurable(std::string name, Config config,
+                                std::vector<_tessalySystem*> dependencies = {})
         : _tessalySystem(std::move(name), std::move(dependencies)), _config(std::move(config)) {}
 
     const Config& config() const { return _config; }

@@ -40,7 +40,8 @@ public:
 // A popup that takes focus: it becomes the current state.
 class UIStatePopup : public UIStateBase {
 public:
-    UIStatePopup(UISystem& system, std::string name) : UIStateBase(system, std::move(name), UIStateKind::Popup) {}
+    UIStatePopup(UISystem& system, std::string name)
+        : UIStateBase(system, std::move(name), UIStateKind::Popup) {}
 };
 
 // A popup shown over the current state without taking focus.

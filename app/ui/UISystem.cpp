@@ -4,7 +4,9 @@
 
 namespace mahjong {
 
-void UIStateBase::Activate() { _system.Activate(*this); }
+void UIStateBase::Activate() {
+    _system.Activate(*this);
+}
 
 UISystem::UISystem() : _tessalySystem("UISystem"), _emptyPopup(*this, "empty_popup") {}
 
@@ -45,7 +47,8 @@ bool UISystem::Back() {
 
 void UISystem::CloseAllPopups() {
     size_t keep = _history.size();
-    while (keep > 0 && _history[keep - 1]->IsPopup()) --keep;
+    while (keep > 0 && _history[keep - 1]->IsPopup())
+        --keep;
     if (keep == 0 || keep == _history.size()) return;
     Transition(keep, nullptr);
 }

@@ -37,7 +37,9 @@ Civil CivilFromDays(int64_t z) {
     return Civil{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 int DaysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -76,8 +78,10 @@ struct Reader {
 };
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -86,23 +90,36 @@ std::string_view Trim(std::string_view s) {
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw std::invalid_argument(
-            fmt::format("{}-{}-{} {}:{}:{} is not a valid date and time", year, month, day, hour, minute, second));
+        throw std::invalid_argument(fmt::format("{}-{}-{} {}:{}:{} is not a valid date and time", year, month,
+                                                day, hour, minute, second));
     }
     const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return DateTime{days * 86400 + hour * 3600 + minute * 60 + second};
 }
 
-int DateTime::Year() const { return CivilFromDays(FloorDiv(unixSeconds, 86400)).year; }
-int DateTime::Month() const { return CivilFromDays(FloorDiv(unixSeconds, 86400)).month; }
-int DateTime::Day() const { return CivilFromDays(FloorDiv(unixSeconds, 86400)).day; }
-int DateTime::Hour() const { return static_cast<int>((unixSeconds - FloorDiv(unixSeconds, 86400) * 86400) / 3600); }
-int DateTime::Minute() const { return static_cast<int>((unixSeconds - FloorDiv(unixSeconds, 3600) * 3600) / 60); }
-int DateTime::Second() const { return static_cast<int>(unixSeconds - FloorDiv(unixSeconds, 60) * 60); }
+int DateTime::Year() const {
+    return CivilFromDays(FloorDiv(unixSeconds, 86400)).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(FloorDiv(unixSeconds, 86400)).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(FloorDiv(unixSeconds, 86400)).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>((unixSeconds - FloorDiv(unixSeconds, 86400) * 86400) / 3600);
+}
+int DateTime::Minute() const {
+    return static_cast<int>((unixSeconds - FloorDiv(unixSeconds, 3600) * 3600) / 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(unixSeconds - FloorDiv(unixSeconds, 60) * 60);
+}
 
 std::string DateTime::ToText() const {
     const Civil c = CivilFromDays(FloorDiv(unixSeconds, 86400));
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(), Second());
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(),
+                       Second());
 }
 
 DateTime DateTime::Parse(std::string_view raw) {

@@ -57,24 +57,22 @@ T RecordFromTextOr(const std::string& text, const std::string& what, T fallback 
 }  // namespace mahjong
 
 #define MAHJONG_JSON_TO_MEMBER_(m) mahjong_json_j[#m] = mahjong_json_r.m;
-#define MAHJONG_JSON_FROM_MEMBER_(m)                                                   \
-    if (auto mahjong_json_it = mahjong_json_j.find(#m);                                \
-        mahjong_json_it != mahjong_json_j.end() && !mahjong_json_it->is_null()) {      \
-        mahjong_json_it->get_to(mahjong_json_fresh.m);                                 \
+#define MAHJONG_JSON_FROM_MEMBER_(m)                                              \
+    if (auto mahjong_json_it = mahjong_json_j.find(#m);                           \
+        mahjong_json_it != mahjong_json_j.end() && !mahjong_json_it->is_null()) { \
+        mahjong_json_it->get_to(mahjong_json_fresh.m);                            \
     }
 
-#define MAHJONG_JSON_RECORD(Type, ...)                                                              \
-    template <class BasicJson,                                                                      \
-              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0>         \
-    void to_json(BasicJson& mahjong_json_j, const Type& mahjong_json_r) {                           \
-        mahjong_json_j = BasicJson::object();                                                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MAHJONG_JSON_TO_MEMBER_, __VA_ARGS__))             \
-    }                                                                                               \
-    template <class BasicJson,                                                                      \
-              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0>         \
-    void from_json(const BasicJson& mahjong_json_j, Type& mahjong_json_r) {                         \
-        ::mahjong::detail::RequireObject(mahjong_json_j, #Type);                                    \
-        Type mahjong_json_fresh{};                                                                  \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MAHJONG_JSON_FROM_MEMBER_, __VA_ARGS__))           \
-        mahjong_json_r = std::move(mahjong_json_fresh);                                             \
+#define MAHJONG_JSON_RECORD(Type, ...)                                                                       \
+    template <class BasicJson, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0> \
+    void to_json(BasicJson& mahjong_json_j, const Type& mahjong_json_r) {                                    \
+        mahjong_json_j = BasicJson::object();                                                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MAHJONG_JSON_TO_MEMBER_, __VA_ARGS__))                      \
+    }                                                                                                        \
+    template <class BasicJson, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0> \
+    void from_json(const BasicJson& mahjong_json_j, Type& mahjong_json_r) {                                  \
+        ::mahjong::detail::RequireObject(mahjong_json_j, #Type);                                             \
+        Type mahjong_json_fresh{};                                                                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MAHJONG_JSON_FROM_MEMBER_, __VA_ARGS__))                    \
+        mahjong_json_r = std::move(mahjong_json_fresh);                                                      \
     }

@@ -77,7 +77,8 @@ int ProcessesVariable::Count(const std::string& name) const {
     auto it = _value.find(name);
     if (it == _value.end()) return 0;
     int total = 0;
-    for (const auto& e : it->second) total += e.Amount;
+    for (const auto& e : it->second)
+        total += e.Amount;
     return total;
 }
 
@@ -85,7 +86,8 @@ void ProcessesVariable::RemoveEntry(const std::string& name, uint64_t serial) {
     auto it = _value.find(name);
     if (it == _value.end()) return;
     auto& entries = it->second;
-    auto entry = std::find_if(entries.begin(), entries.end(), [serial](const ProcessEntry& e) { return e.serial == serial; });
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [serial](const ProcessEntry& e) { return e.serial == serial; });
     if (entry == entries.end()) return;
     entries.erase(entry);
     if (entries.empty()) _value.erase(it);

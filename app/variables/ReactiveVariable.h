@@ -25,7 +25,8 @@ public:
     // The variable starts as a copy of its default value (read back from its text form).
     _reactiveVariable_CustomSerialized(Dispatcher& dispatcher, std::string key, T defaultValue = T{},
                                        std::string name = {})
-        : ReactiveVariableBase(dispatcher, std::move(key), std::move(name)), _defaultValue(std::move(defaultValue)) {
+        : ReactiveVariableBase(dispatcher, std::move(key), std::move(name)),
+          _defaultValue(std::move(defaultValue)) {
         ResetToDefault();
     }
 
@@ -54,15 +55,13 @@ public:
     // object->method(), or object->method(value); Unsubscribe(object, method) removes it.
     template <class C, class M>
     ListenerId Subscribe(C* object, M method) {
-        return SubscribeWithIdentity(
-            [this, object, method] {
-                if constexpr (std::is_invocable_v<M, C*>) {
-                    (object->*method)();
-                } else {
-                    (object->*method)(_value);
-                }
-            },
-            std::make_unique<MethodIdentity<C, M>>(object, method));
+        auto identity = std::make_unique<MethodIdentity<C, M>>(object, method);
+        if constexpr (std::is_invocable_v<M, C*>) {
+            return SubscribeWithIdentity([object, method] { (object->*method)(); }, std::move(identity));
+        } else {
+            return SubscribeWithIdentity([this, object, method] { (object->*method)(_value); },
+                                         std::move(identity));
+        }
     }
     [[nodiscard]] Subscription SubscribeScoped(std::function<void(const T&)> callback) {
         return TrackListener(Subscribe(std::move(callback)));

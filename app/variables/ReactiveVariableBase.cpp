@@ -15,7 +15,8 @@ ReactiveVariableBase::ReactiveVariableBase(Dispatcher& dispatcher, std::string k
 const std::string& ReactiveVariableBase::CloudStorageKey() const {
     if (!_cloudKeyResolved) {
         std::string key = _cloudStorageKey.empty() ? _key : _cloudStorageKey;
-        for (size_t at = key.find(kPlayerDataPrefix); at != std::string::npos; at = key.find(kPlayerDataPrefix)) {
+        for (size_t at = key.find(kPlayerDataPrefix); at != std::string::npos;
+             at = key.find(kPlayerDataPrefix)) {
             key.erase(at, kPlayerDataPrefix.size());
         }
         _cloudStorageKey = std::move(key);
@@ -24,13 +25,17 @@ const std::string& ReactiveVariableBase::CloudStorageKey() const {
     return _cloudStorageKey;
 }
 
-bool ReactiveVariableBase::IsPlayerData() const { return _name.rfind(kPlayerDataPrefix, 0) == 0; }
+bool ReactiveVariableBase::IsPlayerData() const {
+    return _name.rfind(kPlayerDataPrefix, 0) == 0;
+}
 
 ListenerId ReactiveVariableBase::Subscribe(std::function<void()> callback) {
     return _onValueChanged.Subscribe(std::move(callback));
 }
 
-bool ReactiveVariableBase::Unsubscribe(ListenerId id) { return _onValueChanged.Unsubscribe(id); }
+bool ReactiveVariableBase::Unsubscribe(ListenerId id) {
+    return _onValueChanged.Unsubscribe(id);
+}
 
 Subscription ReactiveVariableBase::SubscribeScoped(std::function<void()> callback) {
     return _onValueChanged.SubscribeScoped(std::move(callback));
@@ -51,8 +56,9 @@ void ReactiveVariableBase::Serialized_Load(const std::string& text) {
     try {
         AssignFromText(text);
     } catch (const std::exception& e) {
-        Log::Error("Error deserializing {} with value {} and default value {} with exception {} and stacktrace {}",
-                   _name, text, DisplayDefaultValue(), e.what(), "(not available)");
+        Log::Error(
+            "Error deserializing {} with value {} and default value {} with exception {} and stacktrace {}",
+            _name, text, DisplayDefaultValue(), e.what(), "(not available)");
         SetDefaultValue();
     }
     _isDirty = false;

@@ -76,7 +76,9 @@ public:
     size_t SubscriberCount() const { return _onValueChanged.Count(); }
 
     // --- serialization ---
-    ListenerId AddOnSave(std::function<void()> callback) override { return onSave.Subscribe(std::move(callback)); }
+    ListenerId AddOnSave(std::function<void()> callback) override {
+        return onSave.Subscribe(std::move(callback));
+    }
     bool RemoveOnSave(ListenerId id) override { return onSave.Unsubscribe(id); }
     // Serializes the value when dirty (clearing dirty), fires onSave, returns the text.
     const std::string& Serialized_Save() override;
@@ -106,7 +108,8 @@ protected:
     virtual std::string SerializeValue() const = 0;
     virtual void AssignFromText(const std::string& text) = 0;
 
-    ListenerId SubscribeWithIdentity(std::function<void()> callback, std::unique_ptr<ListenerIdentity> identity) {
+    ListenerId SubscribeWithIdentity(std::function<void()> callback,
+                                     std::unique_ptr<ListenerIdentity> identity) {
         return _onValueChanged.Subscribe(std::move(callback), std::move(identity));
     }
     Subscription TrackListener(ListenerId id) const { return _onValueChanged.Track(id); }

@@ -55,7 +55,8 @@ template <class K, class V>
 struct IntegerKeyMapSerializer {
     static std::string ToText(const std::map<K, V>& map) {
         OrderedJson j = OrderedJson::object();
-        for (const auto& [key, value] : map) j[std::to_string(key)] = value;
+        for (const auto& [key, value] : map)
+            j[std::to_string(key)] = value;
         return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     static std::map<K, V> FromText(const std::string& text) {

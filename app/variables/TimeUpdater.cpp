@@ -3,9 +3,9 @@
 namespace mahjong {
 
 TimeUpdater::TimeUpdater(const IClock& clock, FrameUpdaters& updaters)
-    : _clock(clock), _nextTick(clock.RealtimeSeconds() + 1.0), _frame(updaters.SubscribeScoped([this](double) {
-          Tick();
-      })) {}
+    : _clock(clock),
+      _nextTick(clock.RealtimeSeconds() + 1.0),
+      _frame(updaters.SubscribeScoped([this](double) { Tick(); })) {}
 
 void TimeUpdater::Tick() {
     const double now = _clock.RealtimeSeconds();

@@ -5,7 +5,8 @@ namespace mahjong {
 TimerWithOffsetVariable::TimerWithOffsetVariable(Dispatcher& dispatcher, TimeUpdater& timeUpdater,
                                                  const IClock& clock, std::string key,
                                                  TimerDataWithOffset defaultValue, std::string name)
-    : TimerVariableBase(dispatcher, timeUpdater, std::move(key), defaultValue, std::move(name)), _clock(clock) {}
+    : TimerVariableBase(dispatcher, timeUpdater, std::move(key), defaultValue, std::move(name)),
+      _clock(clock) {}
 
 void TimerWithOffsetVariable::Start() {
     TimerVariableBase::Start();
@@ -20,9 +21,13 @@ void TimerWithOffsetVariable::Update() {
     }
 }
 
-int64_t TimerWithOffsetVariable::Now() const { return _clock.UtcNow() + _value.timeOffset.TotalSeconds(); }
+int64_t TimerWithOffsetVariable::Now() const {
+    return _clock.UtcNow() + _value.timeOffset.TotalSeconds();
+}
 
-int64_t TimerWithOffsetVariable::GetRemainingTime() const { return _value.endTimestamp - Now(); }
+int64_t TimerWithOffsetVariable::GetRemainingTime() const {
+    return _value.endTimestamp - Now();
+}
 
 void TimerWithOffsetVariable::SetStartAndEndTime(int64_t startTimestamp, int64_t endTimestamp) {
     _value.startTimestamp = startTimestamp;

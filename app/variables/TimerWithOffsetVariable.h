@@ -33,8 +33,8 @@ MAHJONG_JSON_RECORD(TimerDataWithOffset, startTimestamp, endTimestamp, timeOffse
 
 class TimerWithOffsetVariable : public TimerVariableBase<TimerDataWithOffset> {
 public:
-    TimerWithOffsetVariable(Dispatcher& dispatcher, TimeUpdater& timeUpdater, const IClock& clock, std::string key,
-                            TimerDataWithOffset defaultValue = {}, std::string name = {});
+    TimerWithOffsetVariable(Dispatcher& dispatcher, TimeUpdater& timeUpdater, const IClock& clock,
+                            std::string key, TimerDataWithOffset defaultValue = {}, std::string name = {});
 
     // The offset is read from the record each time, so nothing needs loading here; kept so
     // that handlers can call it at set-up as they do for other timers.

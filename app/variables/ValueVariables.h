@@ -42,7 +42,8 @@ public:
 };
 
 class ListVariable_String
-    : public _reactiveVariable_CustomSerialized<std::vector<std::string>, JsonSerializer<std::vector<std::string>>> {
+    : public _reactiveVariable_CustomSerialized<std::vector<std::string>,
+                                                JsonSerializer<std::vector<std::string>>> {
 public:
     using _reactiveVariable_CustomSerialized::_reactiveVariable_CustomSerialized;
 

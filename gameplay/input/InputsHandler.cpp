@@ -4,16 +4,22 @@ namespace mahjong {
 
 InputsHandler::InputsHandler(UISystem& uiSystem, const UIStateBase& gameplayState,
                              ProcessesVariable& globalInputBlockProcesses)
-    : _uiSystem(uiSystem), _gameplayState(gameplayState), _globalInputBlockProcesses(globalInputBlockProcesses) {}
+    : _uiSystem(uiSystem),
+      _gameplayState(gameplayState),
+      _globalInputBlockProcesses(globalInputBlockProcesses) {}
 
-void InputsHandler::Enable() { _globalInputBlockProcesses.SetDefaultValue(); }
+void InputsHandler::Enable() {
+    _globalInputBlockProcesses.SetDefaultValue();
+}
 
 bool InputsHandler::GameplayPaused() const {
     const UIStateBase* current = _uiSystem.currentState();
     return current != &_gameplayState && current != &_uiSystem.EmptyPopup();
 }
 
-bool InputsHandler::GameplayBlocked() const { return GameplayPaused() || !_globalInputBlockProcesses.IsEmpty(); }
+bool InputsHandler::GameplayBlocked() const {
+    return GameplayPaused() || !_globalInputBlockProcesses.IsEmpty();
+}
 
 void InputsHandler::AddBlockerProcess(const std::string& name, int amount) {
     _globalInputBlockProcesses.AddProcess(name, amount);
@@ -23,8 +29,12 @@ void InputsHandler::RemoveBlockerProcess(const std::string& name, int amount) {
     _globalInputBlockProcesses.RemoveProcess(name, amount);
 }
 
-bool InputsHandler::HasProcess(const std::string& name) const { return _globalInputBlockProcesses.HasProcess(name); }
+bool InputsHandler::HasProcess(const std::string& name) const {
+    return _globalInputBlockProcesses.HasProcess(name);
+}
 
-void InputsHandler::ClearAllBlockers() { _globalInputBlockProcesses.Clear(); }
+void InputsHandler::ClearAllBlockers() {
+    _globalInputBlockProcesses.Clear();
+}
 
 }  // namespace mahjong

@@ -21,7 +21,8 @@ inline constexpr const char* TutorialInputBlocker = "tutorial_input_blocker";
 inline constexpr const char* EffectTiles = "effect_tiles";
 inline constexpr const char* StartNextLevelAutomatically = "start_next_level_automatically";
 inline constexpr const char* SpendHgTiles = "spend_hg_tiles";
-inline constexpr const char* AnimateHarmonyGroveExpansionCompleted = "animate_harmony_grove_expansion_completed";
+inline constexpr const char* AnimateHarmonyGroveExpansionCompleted =
+    "animate_harmony_grove_expansion_completed";
 inline constexpr const char* RewardsClaimed = "rewards_claimed";
 inline constexpr const char* DoubleRewards = "double_rewards";
 inline constexpr const char* SplashToHomeAnimation = "splash_to_home_animation";
@@ -30,7 +31,8 @@ inline constexpr const char* CalendarLevelCompleted = "CalendarLevelCompleted";
 
 class InputsHandler {
 public:
-    InputsHandler(UISystem& uiSystem, const UIStateBase& gameplayState, ProcessesVariable& globalInputBlockProcesses);
+    InputsHandler(UISystem& uiSystem, const UIStateBase& gameplayState,
+                  ProcessesVariable& globalInputBlockProcesses);
 
     // Starts the run with no process open.
     void Enable();

@@ -8,14 +8,26 @@ namespace {
 
 constexpr float kEpsilon = 1e-4f;
 
-float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-Vec2 Midpoint(Vec2 a, Vec2 b) { return Vec2{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; }
-bool Starts(const Touch& t) { return t.phase == TouchPhase::Began; }
-bool Moves(const Touch& t) { return t.phase == TouchPhase::Moved; }
-bool Ends(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+float Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+Vec2 Midpoint(Vec2 a, Vec2 b) {
+    return Vec2{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+}
+bool Starts(const Touch& t) {
+    return t.phase == TouchPhase::Began;
+}
+bool Moves(const Touch& t) {
+    return t.phase == TouchPhase::Moved;
+}
+bool Ends(const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+}
 
 // The camera zooms decelerate towards their target.
-float EaseOutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float EaseOutQuad(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 
 }  // namespace
 
@@ -26,8 +38,8 @@ float ClampCameraSize(const MoveAndScaleSettings& settings, float size) {
 float PinchCameraSize(const MoveAndScaleSettings& settings, float initialSize, float initialDistance,
                       float currentDistance) {
     if (std::fabs(initialDistance) < kEpsilon || std::fabs(currentDistance) < kEpsilon) return initialSize;
-    return ClampCameraSize(settings,
-                           initialSize * std::pow(initialDistance / currentDistance, settings.zoomSensitivity));
+    return ClampCameraSize(
+        settings, initialSize * std::pow(initialDistance / currentDistance, settings.zoomSensitivity));
 }
 
 Vec2 PanCamera(const MoveAndScaleSettings& settings, const CameraState& camera, Vec2 previous, Vec2 current,
@@ -36,16 +48,22 @@ Vec2 PanCamera(const MoveAndScaleSettings& settings, const CameraState& camera, 
     const float unitsPerPixel = camera.orthographicSize / (screenHeight / 2.0f);
     Vec2 next{camera.position.x - (current.x - previous.x) * unitsPerPixel,
               camera.position.y - (current.y - previous.y) * unitsPerPixel};
-    next.x = std::clamp(next.x, settings.minMoveLimit.x, std::max(settings.minMoveLimit.x, settings.maxMoveLimit.x));
-    next.y = std::clamp(next.y, settings.minMoveLimit.y, std::max(settings.minMoveLimit.y, settings.maxMoveLimit.y));
+    next.x = std::clamp(next.x, settings.minMoveLimit.x,
+                        std::max(settings.minMoveLimit.x, settings.maxMoveLimit.x));
+    next.y = std::clamp(next.y, settings.minMoveLimit.y,
+                        std::max(settings.minMoveLimit.y, settings.maxMoveLimit.y));
     return next;
 }
 
 MoveAndScale::MoveAndScale(MoveAndScaleSettings settings) : _settings(settings), _camera(&_ownCamera) {}
 
-void MoveAndScale::InitializeCamera(CameraState& camera) { _camera = &camera; }
+void MoveAndScale::InitializeCamera(CameraState& camera) {
+    _camera = &camera;
+}
 
-void MoveAndScale::SetCameraSize(float size) { _camera->orthographicSize = ClampCameraSize(_settings, size); }
+void MoveAndScale::SetCameraSize(float size) {
+    _camera->orthographicSize = ClampCameraSize(_settings, size);
+}
 
 void MoveAndScale::SetCameraPosition(Vec2 screenPosition) {
     _camera->position = PanCamera(_settings, *_camera, _previousTouchPosition, screenPosition, _screenHeight);
@@ -59,8 +77,9 @@ void MoveAndScale::DoCameraZoom(float zoom, float duration, float delay) {
 
 void MoveAndScale::DoCameraZoomUnNormalized(float zoom, float duration, float delay,
                                             std::function<void()> onComplete) {
-    _zoom = ZoomAnimation{true, _camera->orthographicSize, zoom, std::max(0.0f, duration), std::max(0.0f, delay),
-                          0.0f, std::move(onComplete)};
+    _zoom =
+        ZoomAnimation{true, _camera->orthographicSize, zoom, std::max(0.0f, duration), std::max(0.0f, delay),
+                      0.0f, std::move(onComplete)};
     AdvanceZoom(0.0);
 }
 
@@ -119,8 +138,8 @@ void MoveAndScale::HandleTouches(const std::vector<Touch>& touches) {
         OnActionsFinished();
     } else if ((Moves(a) || Moves(b)) && _isDragging) {
         if (std::fabs(_initialDistance) >= kEpsilon) {
-            _camera->orthographicSize =
-                PinchCameraSize(_settings, _initialCameraSize, _initialDistance, Distance(a.position, b.position));
+            _camera->orthographicSize = PinchCameraSize(_settings, _initialCameraSize, _initialDistance,
+                                                        Distance(a.position, b.position));
         }
         OnActionsUpdate(midpoint);
     }

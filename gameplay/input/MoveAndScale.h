@@ -65,12 +65,14 @@ public:
     // Size jumps to zoom + 2, then eases to zoom over `duration` after `delay` seconds.
     void DoCameraZoom(float zoom, float duration, float delay);
     // Eases the size to zoom over `duration` after `delay`; onComplete when done.
-    void DoCameraZoomUnNormalized(float zoom, float duration, float delay, std::function<void()> onComplete = {});
+    void DoCameraZoomUnNormalized(float zoom, float duration, float delay,
+                                  std::function<void()> onComplete = {});
     bool IsZooming() const { return _zoom.active; }
 
     // One frame: the touches of this frame (first touch first), whether the first touch is
     // over a user-interface element, the screen height in pixels and the frame duration.
-    void Update(const std::vector<Touch>& touches, bool firstTouchOverUI, float screenHeight, double deltaSeconds);
+    void Update(const std::vector<Touch>& touches, bool firstTouchOverUI, float screenHeight,
+                double deltaSeconds);
 
     void OnActionsStarted(Vec2 position);
     void OnActionsUpdate(Vec2 position);

@@ -11,15 +11,18 @@ namespace mahjong {
 namespace {
 
 std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
 std::string Trimmed(const std::string& text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -39,10 +42,12 @@ RemoteConfigFetchResult FileRemoteConfigFetcher::Fetch() {
 std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string& source) {
     if (source.empty()) return nullptr;
     const std::string fileScheme = "file://";
-    if (source.rfind(fileScheme, 0) == 0) return std::make_unique<FileRemoteConfigFetcher>(source.substr(fileScheme.size()));
+    if (source.rfind(fileScheme, 0) == 0)
+        return std::make_unique<FileRemoteConfigFetcher>(source.substr(fileScheme.size()));
     if (source.find("://") != std::string::npos) {
-        Log::Warning("Remote configuration URL {} needs an HTTP client, which this build lacks; using local values",
-                     source);
+        Log::Warning(
+            "Remote configuration URL {} needs an HTTP client, which this build lacks; using local values",
+            source);
         return nullptr;
     }
     return std::make_unique<FileRemoteConfigFetcher>(source);
@@ -52,7 +57,8 @@ RemoteConfigService::RemoteConfigService(Dispatcher& dispatcher, Options options
     : _dispatcher(dispatcher), _options(std::move(options)) {
     for (const auto& path : _options.defaultsPaths) {
         if (auto values = ReadRemoteConfigValues(path)) {
-            for (auto& [key, value] : *values) _defaults[key] = std::move(value);
+            for (auto& [key, value] : *values)
+                _defaults[key] = std::move(value);
         }
     }
     if (_options.cache != nullptr) {
@@ -76,7 +82,8 @@ RemoteConfigService::~RemoteConfigService() {
 void RemoteConfigService::ReloadOverrides() {
     _overrides.clear();
     if (_options.overridePath.empty()) return;
-    if (auto values = ReadRemoteConfigValues(_options.overridePath, /*optional=*/true)) _overrides = std::move(*values);
+    if (auto values = ReadRemoteConfigValues(_options.overridePath, /*optional=*/true))
+        _overrides = std::move(*values);
 }
 
 std::string RemoteConfigService::GetString(const std::string& key) const {
@@ -156,8 +163,10 @@ void RemoteConfigService::OnFetched(RemoteConfigFetchResult result) {
         _fetched = std::move(result.values);
         if (_options.cache != nullptr) {
             nlohmann::ordered_json cache = nlohmann::ordered_json::object();
-            for (const auto& [key, value] : _fetched) cache[key] = value;
-            _options.cache->SetString(kCacheKey, cache.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            for (const auto& [key, value] : _fetched)
+                cache[key] = value;
+            _options.cache->SetString(kCacheKey,
+                                      cache.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             _options.cache->Save();
         }
     } else if (_options.fetcher) {
@@ -169,7 +178,8 @@ void RemoteConfigService::OnFetched(RemoteConfigFetchResult result) {
 void RemoteConfigService::Complete(bool activated) {
     auto waiting = std::move(_waiting);
     _waiting.clear();
-    for (auto& callback : waiting) callback(activated);
+    for (auto& callback : waiting)
+        callback(activated);
 }
 
 }  // namespace mahjong

@@ -24,7 +24,8 @@ std::optional<RemoteConfigValues> ParseRemoteConfigValues(const std::string& tex
     const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     RemoteConfigValues values;
-    for (auto it = json.begin(); it != json.end(); ++it) values[it.key()] = TextOf(it.value());
+    for (auto it = json.begin(); it != json.end(); ++it)
+        values[it.key()] = TextOf(it.value());
     return values;
 }
 

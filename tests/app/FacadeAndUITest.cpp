@@ -51,7 +51,8 @@ TEST(Facade, ExecuteRunsEveryServiceAndReturnsTheLastResult) {
                                           LocalizeFormattedArgument{"level_x", {"5"}}),
               "level_x(5)");
     // Asking for a result of another type gives that type's default.
-    EXPECT_FALSE(facade.Execute<bool>(LocalizationCommands::LocalizeFormatted, LocalizeFormattedArgument{"k", {"1"}}));
+    EXPECT_FALSE(
+        facade.Execute<bool>(LocalizationCommands::LocalizeFormatted, LocalizeFormattedArgument{"k", {"1"}}));
 
     facade.UnregisterCommands(&serviceA);
     EXPECT_FALSE(facade.Supports(LocalizationCommands::LocalizeFormatted));
@@ -67,8 +68,8 @@ TEST(Facade, LazyCommandsAreAnsweredOnceAServiceCanAnswer) {
     EXPECT_EQ(facade.PendingLazyCount(), 2u);
 
     int owner = 0;
-    facade.RegisterCommand(GamesManagerCommands::IsQADevice, [](const std::any&) { return CommandResult{true}; },
-                           &owner);
+    facade.RegisterCommand(
+        GamesManagerCommands::IsQADevice, [](const std::any&) { return CommandResult{true}; }, &owner);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(facade.PendingLazyCount(), 0u);
     facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {}, [&](bool qa) { answers.push_back(qa); });
@@ -81,9 +82,12 @@ TEST(Facade, ServiceEventsAreDroppedByOwner) {
     int other = 0;
     int viewCalls = 0;
     int otherCalls = 0;
-    facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
-    facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
-    facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++otherCalls; }, &other);
+    facade.AddSubscriber(
+        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
+    facade.AddSubscriber(
+        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
+    facade.AddSubscriber(
+        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++otherCalls; }, &other);
     facade.RaiseEvent(LocalizationEvents::LanguageChanged);
     facade.RemoveSubscribers(LocalizationEvents::LanguageChanged, &view);
     facade.RaiseEvent(LocalizationEvents::LanguageChanged);
@@ -130,10 +134,10 @@ TEST_F(UISystemTest, RootsClearTheHistoryOthersArePushedAndBackReturns) {
     gameplay.Activate();
     EXPECT_EQ(ui.History().size(), 1u);
     EXPECT_FALSE(ui.Back());
-    EXPECT_EQ(events, (std::vector<std::string>{"will:none>home", "changed:home", "will:home>themes",
-                                                "changed:themes", "will:themes>settings", "changed:settings(popup)",
-                                                "will:settings>themes", "changed:themes", "will:themes>gameplay",
-                                                "changed:gameplay"}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "will:none>home", "changed:home", "will:home>themes", "changed:themes",
+                          "will:themes>settings", "changed:settings(popup)", "will:settings>themes",
+                          "changed:themes", "will:themes>gameplay", "changed:gameplay"}));
 }
 
 TEST_F(UISystemTest, ActivatingAStateInTheHistoryClosesTheStatesAboveIt) {

@@ -103,7 +103,8 @@ TEST_F(RemoteRecordsTest, MalformedJsonAfterAGoodOneReturnsToTheContentDefaultSi
     EXPECT_EQ(noAds.Value().min_level, 5);
     EXPECT_EQ(noAds.Value().pop_up_frequency, (std::vector<int>{3, 6}));
     EXPECT_EQ(notified, 0);
-    EXPECT_TRUE(log.Contains(R"(Error deserializing no_ads_offers with value {"min_level": and default value)"));
+    EXPECT_TRUE(
+        log.Contains(R"(Error deserializing no_ads_offers with value {"min_level": and default value)"));
 }
 
 TEST_F(RemoteRecordsTest, EveryFetchReReadsEveryKeyAndEachLoadNotifiesOnce) {
@@ -173,7 +174,8 @@ TEST_F(RemoteRecordsTest, FinalAttributionReloadsOnlyKeysWithAGenericOverride) {
 }
 
 TEST_F(RemoteRecordsTest, ARemoteBoolIsReadWheneverItsTextIsNotEmpty) {
-    BoolVariable_Configurable firstLaunchToGameplay(loop.dispatcher, system, ConfigKeys::FirstLaunchToGameplay, true);
+    BoolVariable_Configurable firstLaunchToGameplay(loop.dispatcher, system,
+                                                    ConfigKeys::FirstLaunchToGameplay, true);
     firstLaunchToGameplay.Enable();
     EXPECT_TRUE(firstLaunchToGameplay.Value());
     remote.values[ConfigKeys::FirstLaunchToGameplay] = "false";

@@ -33,7 +33,8 @@ std::string Payload(long generation, int key) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {  // in case the parent never kills us
         ++generation;
-        for (int k = 0; k < kKeys; ++k) store->SetString("key" + std::to_string(k), Payload(generation, k));
+        for (int k = 0; k < kKeys; ++k)
+            store->SetString("key" + std::to_string(k), Payload(generation, k));
         store->SetString(kGenerationKey, std::to_string(generation));
         if (!store->Save()) _exit(4);
     }
@@ -60,7 +61,8 @@ TEST(SqliteCrash, AKilledWriterLeavesEitherThePreviousOrTheNewSave) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the writer stopped by itself with status " << WEXITSTATUS(status);
         ++kills;
 
         auto store = SqlitePreferencesStore::Open(path);

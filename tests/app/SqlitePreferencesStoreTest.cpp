@@ -20,7 +20,8 @@ using testing::TempDir;
 std::vector<fs::path> QuarantinedFiles(const TempDir& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -118,7 +119,8 @@ TEST(SqlitePreferencesStore, ADamagedPageIsDetectedAndTheFileKept) {
     const std::string path = dir.File("save.db");
     {
         auto store = SqlitePreferencesStore::Open(path);
-        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
+        for (int i = 0; i < 400; ++i)
+            store->SetString("key" + std::to_string(i), std::string(300, 'v'));
         ASSERT_TRUE(store->Save());
     }  // closing checkpoints everything into the main file
     ASSERT_FALSE(fs::exists(path + "-wal"));
@@ -140,7 +142,8 @@ TEST(SqlitePreferencesStore, ADatabaseOfAnotherShapeIsMovedAside) {
     const std::string path = dir.File("save.db");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER, blob BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER, blob BLOB)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     auto store = SqlitePreferencesStore::Open(path);
     ASSERT_NE(store, nullptr);

@@ -87,8 +87,8 @@ struct TextCase {
 };
 
 TEST_F(VariablesTest, BoolTextIsCaseInsensitiveAndAnythingElseIsFalse) {
-    const TextCase cases[] = {{"True", "True"},   {"true", "True"},   {" TRUE ", "True"}, {"False", "False"},
-                              {"yes", "False"},   {"1", "False"},     {"truex", "False"}};
+    const TextCase cases[] = {{"True", "True"}, {"true", "True"}, {" TRUE ", "True"}, {"False", "False"},
+                              {"yes", "False"}, {"1", "False"},   {"truex", "False"}};
     for (const auto& c : cases) {
         BoolVariable v(loop.dispatcher, "b", true);
         v.Serialized_Load(c.text);
@@ -97,9 +97,9 @@ TEST_F(VariablesTest, BoolTextIsCaseInsensitiveAndAnythingElseIsFalse) {
 }
 
 TEST_F(VariablesTest, IntTextIsDecimalAndAnythingElseIsZero) {
-    const TextCase cases[] = {{"12", "12"}, {"-5", "-5"},        {"+7", "7"},          {" 3 ", "3"},
-                              {"12a", "0"}, {"2147483648", "0"}, {"1.5", "0"},         {"+-1", "0"},
-                              {"0x10", "0"}, {"-2147483648", "-2147483648"}};
+    const TextCase cases[] = {
+        {"12", "12"},        {"-5", "-5"}, {"+7", "7"},  {" 3 ", "3"},  {"12a", "0"},
+        {"2147483648", "0"}, {"1.5", "0"}, {"+-1", "0"}, {"0x10", "0"}, {"-2147483648", "-2147483648"}};
     for (const auto& c : cases) {
         IntVariable v(loop.dispatcher, "i", 99);
         v.Serialized_Load(c.text);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kScreenHeight = 960.0f;
 
-Touch At(float x, float y, TouchPhase phase) { return Touch{Vec2{x, y}, phase}; }
+Touch At(float x, float y, TouchPhase phase) {
+    return Touch{Vec2{x, y}, phase};
+}
 
 TEST(CameraMath, PinchScalesInverselyWithTheFingerDistanceWithinLimits) {
     MoveAndScaleSettings settings;  // sizes 5..12, sensitivity 1
@@ -17,14 +19,14 @@ TEST(CameraMath, PinchScalesInverselyWithTheFingerDistanceWithinLimits) {
         float initialSize, initialDistance, currentDistance, expected;
     };
     const Case cases[] = {
-        {10.0f, 100.0f, 200.0f, 5.0f},   // spread to twice: half the size
-        {8.0f, 100.0f, 200.0f, 5.0f},    // would be 4: never below the minimum
-        {6.0f, 200.0f, 100.0f, 12.0f},   // pinch in: at most the maximum
-        {8.0f, 100.0f, 100.0f, 8.0f},
-        {8.0f, 0.0f, 100.0f, 8.0f},      // a zero start distance changes nothing
+        {10.0f, 100.0f, 200.0f, 5.0f},                              // spread to twice: half the size
+        {8.0f, 100.0f, 200.0f, 5.0f},                               // would be 4: never below the minimum
+        {6.0f, 200.0f, 100.0f, 12.0f},                              // pinch in: at most the maximum
+        {8.0f, 100.0f, 100.0f, 8.0f},  {8.0f, 0.0f, 100.0f, 8.0f},  // a zero start distance changes nothing
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(PinchCameraSize(settings, c.initialSize, c.initialDistance, c.currentDistance), c.expected)
+        EXPECT_FLOAT_EQ(PinchCameraSize(settings, c.initialSize, c.initialDistance, c.currentDistance),
+                        c.expected)
             << c.initialSize << " " << c.initialDistance << " " << c.currentDistance;
     }
     settings.zoomSensitivity = 0.5f;
@@ -100,9 +102,11 @@ TEST_F(MoveAndScaleTest, TwoFingersZoomAroundTheirMidpointWithoutAJump) {
 TEST_F(MoveAndScaleTest, ZoomAnimationsEaseToTheTargetAfterTheirDelay) {
     controller.DoCameraZoom(6.0f, 0.5f, 0.25f);
     EXPECT_FLOAT_EQ(camera.orthographicSize, 8.0f);  // zoom + 2 at once
-    for (int i = 0; i < 12; ++i) Frame({});           // the delay
+    for (int i = 0; i < 12; ++i)
+        Frame({});  // the delay
     EXPECT_NEAR(camera.orthographicSize, 8.0f, 0.2f);
-    for (int i = 0; i < 40; ++i) Frame({});
+    for (int i = 0; i < 40; ++i)
+        Frame({});
     EXPECT_FLOAT_EQ(camera.orthographicSize, 6.0f);
     EXPECT_FALSE(controller.IsZooming());
 

@@ -117,13 +117,15 @@ TEST_F(RemoteConfigServiceTest, GetBoolReadsWordsAndNumbers) {
     folder.Write("data/remote_config.json",
                  R"({"a": true, "b": "TRUE", "c": "false", "d": 1, "e": "0", "f": "yes", "g": 2.5})");
     auto service = MakeService();
-    const std::pair<const char*, bool> cases[] = {{"a", true}, {"b", true},  {"c", false}, {"d", true},
+    const std::pair<const char*, bool> cases[] = {{"a", true},  {"b", true},  {"c", false}, {"d", true},
                                                   {"e", false}, {"f", false}, {"g", true}};
-    for (const auto& [key, expected] : cases) EXPECT_EQ(service->GetBool(key), expected) << key;
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(service->GetBool(key), expected) << key;
 }
 
 TEST_F(RemoteConfigServiceTest, AFetchIsAppliedOnTheMainThreadCachedAndOverriddenLocally) {
-    remote->result = RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"min_level":9})"}, {"fresh", "1"}}, ""};
+    remote->result =
+        RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"min_level":9})"}, {"fresh", "1"}}, ""};
     auto service = MakeService();
     std::vector<bool> answers;
     service->Fetch([&](bool activated) { answers.push_back(activated); });
@@ -225,7 +227,8 @@ TEST_F(RemoteConfigServiceTest, PresetsAnswerTheAttributionLookupAndTheChoiceIsR
 }
 
 TEST_F(RemoteConfigServiceTest, RecordsFollowAFetchEndToEnd) {
-    remote->result = RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"enabled":true,"min_level":11})"}}, ""};
+    remote->result =
+        RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"enabled":true,"min_level":11})"}}, ""};
     auto service = MakeService();
     RemoteConfigSystem system(*service, loop.clock, loop.updaters);
     NoAdsOffersConfigurable noAds(loop.dispatcher, system, ConfigKeys::NoAdsOffers);
