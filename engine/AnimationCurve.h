@@ -18,7 +18,9 @@ public:
     // Keys are sorted by time; keys may be given in any order.
     explicit AnimationCurve(std::vector<Keyframe> keys);
     // A key whose in and out tangents are the same.
-    static Keyframe Key(float time, float value, float tangent = 0) { return {time, value, tangent, tangent}; }
+    static Keyframe Key(float time, float value, float tangent = 0) {
+        return {time, value, tangent, tangent};
+    }
     static AnimationCurve Linear01() { return AnimationCurve({Key(0, 0, 1), Key(1, 1, 1)}); }
 
     // Before the first key the first value, after the last key the last value. A segment

@@ -41,7 +41,8 @@ std::optional<AtlasData> ParseAtlasJson(std::string_view text, std::string* erro
             if (!b->is_array() || b->size() != 4) return fail("sprite \"" + it.key() + "\" has a bad border");
             int v[4];
             for (size_t i = 0; i < 4; ++i) {
-                if (!(*b)[i].is_number_integer() || (*b)[i].get<int64_t>() < 0 || (*b)[i].get<int64_t>() > 1 << 20)
+                if (!(*b)[i].is_number_integer() || (*b)[i].get<int64_t>() < 0 ||
+                    (*b)[i].get<int64_t>() > 1 << 20)
                     return fail("sprite \"" + it.key() + "\" has a bad border");
                 v[i] = static_cast<int>((*b)[i].get<int64_t>());
             }
@@ -57,7 +58,8 @@ Atlas::Atlas(std::shared_ptr<Texture> texture, const std::map<std::string, Sprit
     int tw = _texture ? _texture->Width() : 0, th = _texture ? _texture->Height() : 0;
     for (const auto& [name, r] : sprites) {
         if (r.w <= 0 || r.h <= 0 || r.x + r.w > tw || r.y + r.h > th) {
-            Log::Warning("Atlas {}: sprite {} lies outside the texture", _texture ? _texture->Name() : "?", name);
+            Log::Warning("Atlas {}: sprite {} lies outside the texture", _texture ? _texture->Name() : "?",
+                         name);
             continue;
         }
         _sprites[name] = r;

@@ -59,8 +59,10 @@ Mix_Chunk* Audio::Chunk(const std::string& address) {
     if (auto it = _chunks.find(address); it != _chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     std::string file = FindFile(address);
-    if (file.empty()) Log::Warning("Missing sound {}", address);
-    else if (!(chunk = Mix_LoadWAV(file.c_str()))) Log::Warning("Could not load sound {}: {}", address, Mix_GetError());
+    if (file.empty())
+        Log::Warning("Missing sound {}", address);
+    else if (!(chunk = Mix_LoadWAV(file.c_str())))
+        Log::Warning("Could not load sound {}: {}", address, Mix_GetError());
     _chunks[address] = chunk;  // a missing sound is looked for once
     return chunk;
 }
@@ -82,8 +84,10 @@ bool Audio::Play(const AudioCue& cue) {
 void Audio::SetMusicEnabled(bool on) {
     _musicOn = on;
     if (!_open) return;
-    if (!on) Mix_HaltMusic();
-    else if (_music && !Mix_PlayingMusic()) Mix_PlayMusic(_music, -1);
+    if (!on)
+        Mix_HaltMusic();
+    else if (_music && !Mix_PlayingMusic())
+        Mix_PlayMusic(_music, -1);
 }
 
 void Audio::PlayMusic(const std::string& address, bool loop) {

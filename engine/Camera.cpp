@@ -14,7 +14,8 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
 
 Vec3 Camera::ScreenToWorld(Vec2 screen, float z) const {
     float ppu = PixelsPerUnit();
-    return {(screen.x - _width * 0.5f) / ppu + _position.x, (_height * 0.5f - screen.y) / ppu + _position.y, z};
+    return {(screen.x - _width * 0.5f) / ppu + _position.x, (_height * 0.5f - screen.y) / ppu + _position.y,
+            z};
 }
 
 Rect Camera::VisibleWorldRect() const {

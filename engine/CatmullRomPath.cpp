@@ -14,7 +14,8 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int resolution)
     Vec3 previous = _points.front();
     for (size_t k = 1; k < samples; ++k) {
         size_t seg = std::min((k - 1) / static_cast<size_t>(_resolution), segments - 1);
-        float t = static_cast<float>(k - seg * static_cast<size_t>(_resolution)) / static_cast<float>(_resolution);
+        float t =
+            static_cast<float>(k - seg * static_cast<size_t>(_resolution)) / static_cast<float>(_resolution);
         Vec3 p = SegmentPoint(seg, t);
         _length += (p - previous).Length();
         _cumulative.push_back(_length);
@@ -35,7 +36,8 @@ Vec3 CatmullRomPath::SegmentPoint(size_t segment, float t) const {
     long i = static_cast<long>(std::min(segment, SegmentCount() - 1));
     Vec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
     float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
            0.5f;
 }
 

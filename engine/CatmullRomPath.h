@@ -29,7 +29,8 @@ private:
 
     std::vector<Vec3> _points;
     int _resolution = 10;
-    // Cumulative length at each sample; sample k is segment k / resolution at t = (k % resolution) / resolution.
+    // Cumulative length at each sample; sample k is segment k / resolution at t = (k % resolution) /
+    // resolution.
     std::vector<float> _cumulative;
     float _length = 0;
 };

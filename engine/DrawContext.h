@@ -13,10 +13,10 @@ enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
     std::string font = "DejaVuSans.ttf";  // file name found by the font locator
-    float size = 32;                       // line height class in local units
+    float size = 32;                      // line height class in local units
     TextAlign align = TextAlign::Center;
-    float maxWidth = 0;                    // wrap width in local units; 0 = one line
-    Vec2 pivot{0.5f, 0.5f};                // which point of the text block sits at the node
+    float maxWidth = 0;      // wrap width in local units; 0 = one line
+    Vec2 pivot{0.5f, 0.5f};  // which point of the text block sits at the node
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -69,7 +69,9 @@ void Engine::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: _quit = true; break;
+            case SDL_QUIT:
+                _quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int w = 0, h = 0;
@@ -79,15 +81,18 @@ void Engine::PollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    _input.PointerDown(0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    _input.PointerDown(
+                        0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    _input.PointerUp(0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    _input.PointerUp(
+                        0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    _input.PointerMove(0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    _input.PointerMove(
+                        0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
@@ -101,12 +106,16 @@ void Engine::PollEvents() {
                 int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff) + 1;
                 Vec2 p{e.tfinger.x * static_cast<float>(_scene.ScreenWidth()),
                        e.tfinger.y * static_cast<float>(_scene.ScreenHeight())};
-                if (e.type == SDL_FINGERDOWN) _input.PointerDown(id, p);
-                else if (e.type == SDL_FINGERMOTION) _input.PointerMove(id, p);
-                else _input.PointerUp(id, p);
+                if (e.type == SDL_FINGERDOWN)
+                    _input.PointerDown(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    _input.PointerMove(id, p);
+                else
+                    _input.PointerUp(id, p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -123,10 +132,13 @@ void Engine::StepFrame() {
 
 void Engine::AdvanceSeconds(double seconds) {
     long frames = std::lround(seconds / FrameLoop::kFrameSeconds);
-    for (long i = 0; i < frames && !_quit; ++i) StepFrame();
+    for (long i = 0; i < frames && !_quit; ++i)
+        StepFrame();
 }
 
-bool Engine::Screenshot(const std::string& path) { return _renderer.SaveScreenshot(_scene, path); }
+bool Engine::Screenshot(const std::string& path) {
+    return _renderer.SaveScreenshot(_scene, path);
+}
 
 void Engine::SetScreenSize(int width, int height) {
     _options.width = width;

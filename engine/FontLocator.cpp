@@ -9,14 +9,16 @@ namespace fs = std::filesystem;
 
 namespace mahjong {
 
-FontLocator::FontLocator(fs::path directory) { SetDirectory(std::move(directory)); }
+FontLocator::FontLocator(fs::path directory) {
+    SetDirectory(std::move(directory));
+}
 
 void FontLocator::SetDirectory(fs::path directory) {
     _search.clear();
     if (!directory.empty()) _search.push_back(std::move(directory));
     if (const char* env = std::getenv(kEnvironmentVariable); env && *env) _search.emplace_back(env);
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                            "/usr/local/share/fonts"})
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                            "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
         _search.emplace_back(dir);
 }
 

@@ -38,7 +38,8 @@ TTF_Font* Fonts::Get(const std::string& file, int pixelSize) {
     TTF_Font* font = nullptr;
     if (auto path = _locator.Find(file)) {
         font = TTF_OpenFont(path->string().c_str(), pixelSize);
-        if (!font && _missing.insert(file).second) Log::Error("Could not open font {}: {}", file, TTF_GetError());
+        if (!font && _missing.insert(file).second)
+            Log::Error("Could not open font {}: {}", file, TTF_GetError());
     } else if (_missing.insert(file).second) {
         Log::Error("Font {} not found (set {} to its folder)", file, FontLocator::kEnvironmentVariable);
     }
@@ -49,9 +50,12 @@ TTF_Font* Fonts::Get(const std::string& file, int pixelSize) {
 namespace {
 int WrapAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
 }  // namespace

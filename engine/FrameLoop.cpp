@@ -56,7 +56,8 @@ void FrameLoop::RunUpdate() {
     count = _hooks.size();
     for (size_t i = 0; i < count; ++i)
         if (_hooks[i].late && _hooks[i].hook) Guarded("late update", Hook(_hooks[i].hook));
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Entry& e) { return !e.hook; }), _hooks.end());
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Entry& e) { return !e.hook; }),
+                 _hooks.end());
 }
 
 int FrameLoop::Tick() {

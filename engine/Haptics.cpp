@@ -11,7 +11,11 @@ void LogHaptics::Play(const char* preset) {
     Log::Debug("Haptic: {} impact", preset);
 }
 
-void LogHaptics::LightImpact() { Play("light"); }
-void LogHaptics::MediumImpact() { Play("medium"); }
+void LogHaptics::LightImpact() {
+    Play("light");
+}
+void LogHaptics::MediumImpact() {
+    Play("medium");
+}
 
 }  // namespace mahjong

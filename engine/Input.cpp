@@ -6,10 +6,18 @@
 
 namespace mahjong {
 
-void Input::PointerDown(int id, Vec2 screen) { _queue.push_back({Event::Kind::Down, id, screen}); }
-void Input::PointerMove(int id, Vec2 screen) { _queue.push_back({Event::Kind::Move, id, screen}); }
-void Input::PointerUp(int id, Vec2 screen) { _queue.push_back({Event::Kind::Up, id, screen}); }
-void Input::PointerCancel(int id) { _queue.push_back({Event::Kind::Cancel, id, {}}); }
+void Input::PointerDown(int id, Vec2 screen) {
+    _queue.push_back({Event::Kind::Down, id, screen});
+}
+void Input::PointerMove(int id, Vec2 screen) {
+    _queue.push_back({Event::Kind::Move, id, screen});
+}
+void Input::PointerUp(int id, Vec2 screen) {
+    _queue.push_back({Event::Kind::Up, id, screen});
+}
+void Input::PointerCancel(int id) {
+    _queue.push_back({Event::Kind::Cancel, id, {}});
+}
 void Input::Scroll(float delta, Vec2 screen) {
     _pendingScroll += delta;
     _scrollAt = screen;
@@ -21,8 +29,9 @@ int Input::AddBlocker(std::function<bool()> condition) {
 }
 
 void Input::RemoveBlocker(int id) {
-    _blockers.erase(std::remove_if(_blockers.begin(), _blockers.end(), [id](const auto& b) { return b.first == id; }),
-                    _blockers.end());
+    _blockers.erase(
+        std::remove_if(_blockers.begin(), _blockers.end(), [id](const auto& b) { return b.first == id; }),
+        _blockers.end());
 }
 
 bool Input::Blocked() const {
@@ -31,9 +40,13 @@ bool Input::Blocked() const {
     return false;
 }
 
-bool Input::IsOverUI(Vec2 screen) const { return !_scene.RaycastScreen(SceneRoot::Ui, screen).empty(); }
+bool Input::IsOverUI(Vec2 screen) const {
+    return !_scene.RaycastScreen(SceneRoot::Ui, screen).empty();
+}
 
-bool Input::IsPointerOverUI() const { return !_touches.empty() && IsOverUI(_touches.front().position); }
+bool Input::IsPointerOverUI() const {
+    return !_touches.empty() && IsOverUI(_touches.front().position);
+}
 
 std::shared_ptr<Node> Input::HandlerNode(Node* hit, bool wantDrag) const {
     for (Node* n = hit; n; n = n->Parent()) {
@@ -181,7 +194,8 @@ void Input::Update() {
     } else if (h->onDrag) {
         h->onDrag(MakeEvent(_press->position, false));
     }
-    if (!_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved) return;
+    if (!_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved)
+        return;
     if (_clock.RealtimeSeconds() - _press->startTime >= h->longPressSeconds - 1e-6) {
         _press->longPressFired = true;
         h->onLongPress(MakeEvent(_press->position, false));
@@ -190,12 +204,16 @@ void Input::Update() {
 
 // --- TwoFingerGesture ---
 
-float TwoFingerGesture::DistanceRatio() const { return _distance > 1e-3f ? _startDistance / _distance : 1; }
+float TwoFingerGesture::DistanceRatio() const {
+    return _distance > 1e-3f ? _startDistance / _distance : 1;
+}
 
 void TwoFingerGesture::Update(const Input& input) {
     _began = _ended = false;
     const auto& touches = input.Touches();
-    auto live = [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; };
+    auto live = [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    };
     std::vector<const Touch*> down;
     for (const auto& t : touches)
         if (live(t)) down.push_back(&t);

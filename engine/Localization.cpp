@@ -59,9 +59,11 @@ std::string Localization::FormatIndexed(std::string_view pattern, const std::vec
         }
         if (c == '{') {
             size_t close = pattern.find('}', i);
-            std::string_view inner = close == std::string_view::npos ? std::string_view{} : pattern.substr(i + 1, close - i - 1);
+            std::string_view inner =
+                close == std::string_view::npos ? std::string_view{} : pattern.substr(i + 1, close - i - 1);
             bool digits = !inner.empty() && inner.size() <= 4;
-            for (char d : inner) digits = digits && std::isdigit(static_cast<unsigned char>(d));
+            for (char d : inner)
+                digits = digits && std::isdigit(static_cast<unsigned char>(d));
             if (digits) {
                 size_t index = std::stoul(std::string(inner));
                 if (index < args.size()) {

@@ -60,7 +60,7 @@ Mat4 Mat4::RotationEuler(Vec3 d) {
 }
 
 Mat4 Mat4::Trs(Vec3 t, Vec3 euler, Vec3 s) {
-    Mat4 r = RotationEuler(euler);
+    Mat4 r = euler == Vec3{} ? Mat4{} : RotationEuler(euler);  // most nodes are not rotated
     for (int row = 0; row < 3; ++row) {
         r.m[row][0] *= s.x;
         r.m[row][1] *= s.y;
@@ -94,7 +94,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[i][k] * o.m[k][j];
+            for (int k = 0; k < 4; ++k)
+                s += m[i][k] * o.m[k][j];
             r.m[i][j] = s;
         }
     return r;

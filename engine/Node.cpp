@@ -11,7 +11,8 @@ Mat4 RotationOnly(const Mat4& m) {
     Mat4 r;
     float div[3] = {s.x, s.y, s.z};
     for (int row = 0; row < 3; ++row)
-        for (int c = 0; c < 3; ++c) r.m[row][c] = div[c] != 0 ? m.m[row][c] / div[c] : 0;
+        for (int c = 0; c < 3; ++c)
+            r.m[row][c] = div[c] != 0 ? m.m[row][c] / div[c] : 0;
     return r;
 }
 }  // namespace
@@ -19,7 +20,8 @@ Mat4 RotationOnly(const Mat4& m) {
 Node::Node(std::string name) : _name(std::move(name)) {}
 
 Node::~Node() {
-    for (auto& child : _children) child->_parent = nullptr;
+    for (auto& child : _children)
+        child->_parent = nullptr;
 }
 
 void Node::AddChild(const Ptr& child) {
@@ -48,7 +50,8 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
 void Node::RemoveFromParent() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const Ptr& p) { return p.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const Ptr& p) { return p.get() == this; });
     _parent = nullptr;
     if (it != siblings.end()) siblings.erase(it);  // may destroy this node; nothing after
 }
@@ -90,7 +93,8 @@ bool Node::IsAncestorOf(const Node* other) const {
 
 Mat4 Node::WorldMatrix() const {
     Mat4 m = LocalMatrix();
-    for (const Node* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
+    for (const Node* p = _parent; p; p = p->_parent)
+        m = p->LocalMatrix() * m;
     return m;
 }
 
@@ -98,8 +102,9 @@ void Node::SetPosition(Vec3 world) {
     _position = _parent ? _parent->WorldMatrix().Inverse().TransformPoint(world) : world;
 }
 
-
-Vec3 Node::Rotation() const { return RotationOnly(WorldMatrix()).EulerDegrees(); }
+Vec3 Node::Rotation() const {
+    return RotationOnly(WorldMatrix()).EulerDegrees();
+}
 
 void Node::SetRotation(Vec3 worldEuler) {
     if (!_parent) {

@@ -51,7 +51,8 @@ bool Renderer::InitWindow(const std::string& title, int width, int height) {
 }
 
 bool Renderer::InitHeadless(int width, int height) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
     if (!_surface) {
         Log::Error("No headless surface: {}", SDL_GetError());
         return false;
@@ -131,15 +132,17 @@ void Renderer::Flush() {
     _batchTexture = nullptr;
 }
 
-void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color, bool mirrorX) {
+void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
+                        bool mirrorX) {
     if (!_camera || !_renderer) return;
     bool fresh = !texture.UploadedTo(_renderer);
     SDL_Texture* t = texture.Get(_renderer);
     if (!t) return;
     if (fresh) {
         if (_uploaded.size() > 64)
-            _uploaded.erase(std::remove_if(_uploaded.begin(), _uploaded.end(), [](const auto& w) { return w.expired(); }),
-                            _uploaded.end());
+            _uploaded.erase(
+                std::remove_if(_uploaded.begin(), _uploaded.end(), [](const auto& w) { return w.expired(); }),
+                _uploaded.end());
         _uploaded.push_back(texture.weak_from_this());
     }
     if (t != _batchTexture) {
@@ -158,16 +161,19 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
         Vec2 p = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
         _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uv[i][0], uv[i][1]}});
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        _indices.push_back(base + i);
 }
 
-void Renderer::DrawText(const std::string& text, const TextStyle& style, const Mat4& world, const Color& color) {
+void Renderer::DrawText(const std::string& text, const TextStyle& style, const Mat4& world,
+                        const Color& color) {
     if (!_camera) return;
     float scaleY = Vec3{world.m[0][1], world.m[1][1], world.m[2][1]}.Length();
     int px = static_cast<int>(std::lround(style.size * scaleY * _camera->PixelsPerUnit()));
     px = std::clamp(px, 4, 256);
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
-                                  static_cast<int>(style.align), style.size, text);
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
+                    static_cast<int>(style.align), style.size, text);
     auto it = _text.find(key);
     if (it == _text.end()) {
         SDL_Surface* s = _fonts.Render(text, style, px);

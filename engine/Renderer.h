@@ -43,7 +43,8 @@ public:
 
     void DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
                   bool mirrorX = false) override;
-    void DrawText(const std::string& text, const TextStyle& style, const Mat4& world, const Color& color) override;
+    void DrawText(const std::string& text, const TextStyle& style, const Mat4& world,
+                  const Color& color) override;
 
 private:
     void Flush();

@@ -60,7 +60,8 @@ Rect Scene::SafeAreaInUi() const {
 }
 
 void Scene::SetSortingLayers(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     _layers = std::move(names);
 }
 
@@ -75,7 +76,6 @@ namespace {
 struct VisitState {
     Mat4 world;
     Color color;
-    std::vector<SortLevel> prefix;
     bool clipped = false;
     Rect clip;
 };
@@ -102,8 +102,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // Walks the visible tree in order, giving each node its world matrix, colour, sort key and clip.
+// groups: the sort levels of the enclosing sorting groups, used as a stack.
 template <typename F>
-void Visit(const Scene& scene, const Camera& camera, const Node& node, const VisitState& parent, int& index, F&& f) {
+void Visit(const Scene& scene, const Camera& camera, const Node& node, const VisitState& parent,
+           std::vector<SortLevel>& groups, int& index, F&& f) {
     if (!node.Visible()) return;
     VisitState state;
     state.world = parent.world * node.LocalMatrix();
@@ -113,19 +115,27 @@ void Visit(const Scene& scene, const Camera& camera, const Node& node, const Vis
     state.clipped = parent.clipped;
     state.clip = parent.clip;
     int myIndex = index++;
-    SortLevel level{scene.SortingLayerIndex(node.SortingLayer()), node.SortingOrder(), state.world.Translation().z,
-                    myIndex};
-    std::vector<SortLevel> key = parent.prefix;
-    key.push_back(level);
-    f(node, state, SortKey{key});
-    state.prefix = parent.prefix;
-    if (node.SortingGroup()) state.prefix.push_back(level);
+    bool wanted = node.IsDrawable() || node.GetCollider() || node.SortingGroup();
+    SortLevel level;
+    if (wanted)
+        level = {scene.SortingLayerIndex(node.SortingLayer()), node.SortingOrder(),
+                 state.world.Translation().z, myIndex};
+    // The key is built only for the nodes the caller can use.
+    auto key = [&] {
+        SortKey k{groups};
+        k.levels.push_back(level);
+        return k;
+    };
+    f(node, state, key);
+    if (node.SortingGroup()) groups.push_back(level);
     if (node.ClipRect()) {
         Rect r = ScreenBounds(camera, state.world, *node.ClipRect());
         state.clip = state.clipped ? Intersect(state.clip, r) : r;
         state.clipped = true;
     }
-    for (const auto& child : node.Children()) Visit(scene, camera, *child, state, index, f);
+    for (const auto& child : node.Children())
+        Visit(scene, camera, *child, state, groups, index, f);
+    if (node.SortingGroup()) groups.pop_back();
 }
 
 }  // namespace
@@ -134,10 +144,12 @@ std::vector<DrawItem> Scene::CollectDrawList(SceneRoot root) const {
     std::vector<DrawItem> items;
     int index = 0;
     VisitState start;
-    Visit(*this, GetCamera(root), Root(root), start, index, [&](const Node& node, const VisitState& s, SortKey key) {
-        if (!node.IsDrawable() || s.color.a <= 0) return;
-        items.push_back(DrawItem{&node, s.world, s.color, s.clipped, s.clip, std::move(key)});
-    });
+    std::vector<SortLevel> groups;
+    Visit(*this, GetCamera(root), Root(root), start, groups, index,
+          [&](const Node& node, const VisitState& s, auto&& key) {
+              if (!node.IsDrawable() || s.color.a <= 0) return;
+              items.push_back(DrawItem{&node, s.world, s.color, s.clipped, s.clip, key()});
+          });
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return DrawsBefore(a.key, b.key); });
     return items;
@@ -154,37 +166,42 @@ std::vector<RaycastHit> Scene::Raycast(SceneRoot root, Vec3 origin, Vec3 directi
     if (dir == Vec3{}) return {};
     int index = 0;
     VisitState start;
-    Visit(*this, GetCamera(root), Root(root), start, index, [&](const Node& node, const VisitState& s, SortKey key) {
-        const Collider* c = node.GetCollider();
-        if (!c || !c->enabled) return;
-        if (!layers.empty() && std::find(layers.begin(), layers.end(), c->layer) == layers.end()) return;
-        Vec3 scale = s.world.LossyScale();
-        if (scale.x < 1e-8f || scale.y < 1e-8f) return;
-        // Into the collider's local space, where its box lies in the plane z = 0.
-        Mat4 inverse = s.world.Inverse();
-        Vec3 o = inverse.TransformPoint(origin);
-        Vec3 d = inverse.TransformVector(dir);
-        if (std::fabs(d.z) < 1e-6f * d.Length()) return;  // edge-on
-        float t = -o.z / d.z;
-        if (t < 0 || t > maxDistance) return;
-        Vec3 p = o + d * t;
-        Vec2 half = c->size * 0.5f;
-        if (std::fabs(p.x - c->center.x) > half.x || std::fabs(p.y - c->center.y) > half.y) return;
-        // A collider scrolled out of a clipping parent's rectangle cannot be hit there.
-        if (s.clipped && !s.clip.Contains(GetCamera(root).WorldToScreen(origin + dir * t))) return;
-        found.push_back({RaycastHit{const_cast<Node*>(&node), origin + dir * t, t}, std::move(key)});
-    });
+    std::vector<SortLevel> groups;
+    Visit(*this, GetCamera(root), Root(root), start, groups, index,
+          [&](const Node& node, const VisitState& s, auto&& key) {
+              const Collider* c = node.GetCollider();
+              if (!c || !c->enabled) return;
+              if (!layers.empty() && std::find(layers.begin(), layers.end(), c->layer) == layers.end())
+                  return;
+              Vec3 scale = s.world.LossyScale();
+              if (scale.x < 1e-8f || scale.y < 1e-8f) return;
+              // Into the collider's local space, where its box lies in the plane z = 0.
+              Mat4 inverse = s.world.Inverse();
+              Vec3 o = inverse.TransformPoint(origin);
+              Vec3 d = inverse.TransformVector(dir);
+              if (std::fabs(d.z) < 1e-6f * d.Length()) return;  // edge-on
+              float t = -o.z / d.z;
+              if (t < 0 || t > maxDistance) return;
+              Vec3 p = o + d * t;
+              Vec2 half = c->size * 0.5f;
+              if (std::fabs(p.x - c->center.x) > half.x || std::fabs(p.y - c->center.y) > half.y) return;
+              // A collider scrolled out of a clipping parent's rectangle cannot be hit there.
+              if (s.clipped && !s.clip.Contains(GetCamera(root).WorldToScreen(origin + dir * t))) return;
+              found.push_back({RaycastHit{const_cast<Node*>(&node), origin + dir * t, t}, key()});
+          });
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (std::fabs(a.hit.distance - b.hit.distance) > 1e-3f) return a.hit.distance < b.hit.distance;
         return DrawsBefore(b.key, a.key);
     });
     std::vector<RaycastHit> hits;
     hits.reserve(found.size());
-    for (auto& c : found) hits.push_back(c.hit);
+    for (auto& c : found)
+        hits.push_back(c.hit);
     return hits;
 }
 
-std::vector<RaycastHit> Scene::RaycastScreen(SceneRoot root, Vec2 screen, const std::vector<std::string>& layers) const {
+std::vector<RaycastHit> Scene::RaycastScreen(SceneRoot root, Vec2 screen,
+                                             const std::vector<std::string>& layers) const {
     const Camera& camera = GetCamera(root);
     Vec3 origin = camera.ScreenToWorld(screen, camera.Position().z);
     return Raycast(root, origin, Vec3::Forward(), 1e9f, layers);

@@ -53,7 +53,9 @@ public:
     const Node& Root(SceneRoot root) const { return root == SceneRoot::World ? *_world : *_ui; }
     Camera& WorldCamera() { return _worldCamera; }
     Camera& UiCamera() { return _uiCamera; }
-    const Camera& GetCamera(SceneRoot root) const { return root == SceneRoot::World ? _worldCamera : _uiCamera; }
+    const Camera& GetCamera(SceneRoot root) const {
+        return root == SceneRoot::World ? _worldCamera : _uiCamera;
+    }
 
     // Screen in pixels. The safe area (origin top-left) defaults to the whole screen and is
     // reset by a size change.
@@ -80,7 +82,8 @@ public:
     std::vector<RaycastHit> Raycast(SceneRoot root, Vec3 origin, Vec3 direction, float maxDistance,
                                     const std::vector<std::string>& layers = {}) const;
     // A ray from the camera straight into the screen through a pixel.
-    std::vector<RaycastHit> RaycastScreen(SceneRoot root, Vec2 screen, const std::vector<std::string>& layers = {}) const;
+    std::vector<RaycastHit> RaycastScreen(SceneRoot root, Vec2 screen,
+                                          const std::vector<std::string>& layers = {}) const;
 
 private:
     void UpdateUiCamera();

@@ -45,7 +45,8 @@ int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
         std::istringstream words(line);
         Args args;
         std::string word;
-        while (words >> word) args.push_back(word);
+        while (words >> word)
+            args.push_back(word);
         if (args.empty() || args.front().front() == '#') continue;
         std::string name = args.front();
         args.erase(args.begin());
@@ -63,7 +64,8 @@ int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
         if (r.kind == Result::Kind::Quit) return r.exitCode;
         if (r.kind == Result::Kind::Fail) {
             errors << "script line " << number << ": " << name << ": " << r.message;
-            if (r.exitCode == 2 && !it->second.usage.empty()) errors << " (usage: " << it->second.usage << ")";
+            if (r.exitCode == 2 && !it->second.usage.empty())
+                errors << " (usage: " << it->second.usage << ")";
             errors << "\n";
             return r.exitCode;
         }

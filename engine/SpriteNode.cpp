@@ -46,19 +46,21 @@ void DrawSprite(DrawContext& context, const Sprite& sprite, const Mat4& world, c
                 float borderScale, const Color& color, bool mirrorX) {
     const SpriteRect& r = sprite.rect;
     if (!sprite.rect.border.Any()) {
-        Rect src{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
-        context.DrawQuad(*sprite.texture, src, Corners(world, bounds.x, bounds.y, bounds.Right(), bounds.Bottom()),
-                         color, mirrorX);
+        Rect src{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                 static_cast<float>(r.h)};
+        context.DrawQuad(*sprite.texture, src,
+                         Corners(world, bounds.x, bounds.y, bounds.Right(), bounds.Bottom()), color, mirrorX);
         return;
     }
     const SpriteBorder& b = r.border;
     float xs[4], ys[4];  // local spans, y from the bottom
     // Seen from the back the image's right border lies at the local left.
-    Spans(bounds.w, (mirrorX ? b.right : b.left) * borderScale, (mirrorX ? b.left : b.right) * borderScale, xs);
+    Spans(bounds.w, (mirrorX ? b.right : b.left) * borderScale, (mirrorX ? b.left : b.right) * borderScale,
+          xs);
     Spans(bounds.h, b.bottom * borderScale, b.top * borderScale, ys);
     // Source spans: x left to right, y top to bottom in the texture.
-    float sx[4] = {static_cast<float>(r.x), static_cast<float>(r.x + b.left), static_cast<float>(r.x + r.w - b.right),
-                   static_cast<float>(r.x + r.w)};
+    float sx[4] = {static_cast<float>(r.x), static_cast<float>(r.x + b.left),
+                   static_cast<float>(r.x + r.w - b.right), static_cast<float>(r.x + r.w)};
     float sy[4] = {static_cast<float>(r.y + r.h), static_cast<float>(r.y + r.h - b.bottom),
                    static_cast<float>(r.y + b.top), static_cast<float>(r.y)};
     for (int j = 0; j < 3; ++j)

@@ -18,7 +18,8 @@ TaskState::~TaskState() {
     if (handle) handle.destroy();
 }
 
-coro::coroutine_handle<> PromiseBase::FinalAwaiter::Finish(TaskState* state, coro::coroutine_handle<> self) noexcept {
+coro::coroutine_handle<> PromiseBase::FinalAwaiter::Finish(TaskState* state,
+                                                           coro::coroutine_handle<> self) noexcept {
     if (state->status != TaskStatus::Failed) state->status = TaskStatus::Done;
     auto continuations = std::move(state->continuations);
     TaskRunner* runner = state->runner;
@@ -139,8 +140,12 @@ void TaskRunner::Step() {
         if (s->cancelRequested || s->Finished()) continue;
         bool due = false;
         switch (w.kind) {
-            case Wait::Kind::Until: due = now >= w.deadline - kTimeTolerance; break;
-            case Wait::Kind::Frames: due = _steps >= w.step; break;
+            case Wait::Kind::Until:
+                due = now >= w.deadline - kTimeTolerance;
+                break;
+            case Wait::Kind::Frames:
+                due = _steps >= w.step;
+                break;
             case Wait::Kind::Condition:
                 try {
                     due = !w.condition || w.condition();
@@ -151,15 +156,18 @@ void TaskRunner::Step() {
                 }
                 break;
         }
-        if (due) w.handle.resume();
-        else kept.push_back(std::move(w));
+        if (due)
+            w.handle.resume();
+        else
+            kept.push_back(std::move(w));
     }
     // Waits begun during this step go after the ones still pending, keeping their order.
     kept.insert(kept.end(), std::make_move_iterator(_waits.begin()), std::make_move_iterator(_waits.end()));
     _waits = std::move(kept);
     --_resumeDepth;
     FinalizeCancelled();
-    _live.erase(std::remove_if(_live.begin(), _live.end(), [](const auto& s) { return s->Finished(); }), _live.end());
+    _live.erase(std::remove_if(_live.begin(), _live.end(), [](const auto& s) { return s->Finished(); }),
+                _live.end());
 }
 
 namespace {
@@ -191,7 +199,8 @@ Task<> TaskRunner::Periodic(double interval, std::function<void()> fn, double fi
 
 void TaskRunner::CancelAll() {
     auto live = _live;
-    for (auto& s : live) Cancel(s);
+    for (auto& s : live)
+        Cancel(s);
 }
 
 size_t TaskRunner::LiveCount() const {

@@ -243,7 +243,9 @@ struct Frames {
     }
     void await_resume() const noexcept {}
 };
-inline Frames NextFrame() { return Frames{1}; }
+inline Frames NextFrame() {
+    return Frames{1};
+}
 
 // A condition tested now and then once per frame.
 struct WaitUntil {
@@ -320,8 +322,10 @@ auto Task<T>::operator co_await() const {
 template <typename T>
 void Task<T>::Cancel() const {
     if (!_state || _state->Finished()) return;
-    if (_state->runner) _state->runner->Cancel(_state);
-    else detail::CancelUnstarted(*_state);
+    if (_state->runner)
+        _state->runner->Cancel(_state);
+    else
+        detail::CancelUnstarted(*_state);
 }
 
 }  // namespace mahjong

@@ -25,12 +25,17 @@ Texture::~Texture() {
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff));
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGBA(s->format, rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff));
     return std::make_shared<Texture>(s, std::move(name));
 }
 
-int Texture::Width() const { return _surface ? _surface->w : 0; }
-int Texture::Height() const { return _surface ? _surface->h : 0; }
+int Texture::Width() const {
+    return _surface ? _surface->w : 0;
+}
+int Texture::Height() const {
+    return _surface ? _surface->h : 0;
+}
 
 SDL_Texture* Texture::Get(SDL_Renderer* renderer) {
     if (!_surface || !renderer) return nullptr;

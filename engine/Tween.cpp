@@ -55,7 +55,9 @@ float Tween::TotalDuration() const {
     return _delay + _duration * static_cast<float>(_loops);
 }
 
-float Tween::EaseValue(float p) const { return _curve ? _curve->Evaluate(p) : Evaluate(_ease, p); }
+float Tween::EaseValue(float p) const {
+    return _curve ? _curve->Evaluate(p) : Evaluate(_ease, p);
+}
 
 void Tween::Finish(bool completed) {
     if (_finished) return;
@@ -170,7 +172,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(Callback callback) { return InsertCallback(_end, std::move(callback)); }
+Sequence& Sequence::AppendCallback(Callback callback) {
+    return InsertCallback(_end, std::move(callback));
+}
 
 Sequence& Sequence::InsertCallback(float time, Callback callback) {
     _items.push_back({std::max(0.0f, time), nullptr, std::move(callback)});
@@ -194,7 +198,8 @@ void Sequence::Apply(float eased) {
         Item& item = _items[i];
         if (item.start > local) continue;
         if (item.tween) {
-            if (item.tween->IsActive()) item.tween->Goto(std::min(local - item.start, item.tween->TotalDuration()));
+            if (item.tween->IsActive())
+                item.tween->Goto(std::min(local - item.start, item.tween->TotalDuration()));
         } else if (item.callback && forward && (item.start > _local || _local < 0)) {
             item.callback();  // fires when the timeline reaches its time
         }
@@ -203,8 +208,8 @@ void Sequence::Apply(float eased) {
     // looping sequence they stay live until the sequence ends.
     if (_loops == 1)
         for (auto& item : _items)
-        if (item.tween && item.tween->IsActive() && local >= item.start + item.tween->TotalDuration())
-            item.tween->Finish(true);
+            if (item.tween && item.tween->IsActive() && local >= item.start + item.tween->TotalDuration())
+                item.tween->Finish(true);
     _local = local;
 }
 

@@ -12,7 +12,8 @@ float PunchWave(float t, float oscillations, float elasticity) {
 }
 
 void TweenManager::Step(float dt) {
-    for (auto& t : _pending) _tweens.push_back(std::move(t));
+    for (auto& t : _pending)
+        _tweens.push_back(std::move(t));
     _pending.clear();
     for (size_t i = 0; i < _tweens.size(); ++i) {
         Tween::Ptr t = _tweens[i];  // a callback may kill or add tweens
@@ -85,26 +86,32 @@ Tween::Ptr TweenManager::Fade(const Node::Ptr& node, float alpha, float duration
         [from, alpha](Node& n, float t) { n.SetAlpha(Lerp(*from, alpha, t)); });
 }
 
-Tween::Ptr TweenManager::Path(const Node::Ptr& node, std::vector<Vec3> points, float duration, PathOptions options) {
+Tween::Ptr TweenManager::Path(const Node::Ptr& node, std::vector<Vec3> points, float duration,
+                              PathOptions options) {
     auto path = std::make_shared<CatmullRomPath>();
     auto given = std::make_shared<std::vector<Vec3>>(std::move(points));
     auto tween = NodeTween(
         node, duration,
         [path, given, options](Node& n) {
             std::vector<Vec3> pts = *given;
-            if (options.startFromCurrent) pts.insert(pts.begin(), options.local ? n.LocalPosition() : n.Position());
+            if (options.startFromCurrent)
+                pts.insert(pts.begin(), options.local ? n.LocalPosition() : n.Position());
             *path = CatmullRomPath(std::move(pts), options.resolution);
         },
         [path, options](Node& n, float t) {
             Vec3 p = path->PointAtPercent(t);
-            if (options.local) n.SetLocalPosition(p);
-            else n.SetPosition(p);
+            if (options.local)
+                n.SetLocalPosition(p);
+            else
+                n.SetPosition(p);
             if (options.orient == PathOrient::None) return;
             Vec3 dir = path->DirectionAt(t, options.lookAhead);
             if (dir == Vec3{}) return;
-            if (options.local && n.Parent()) dir = n.Parent()->WorldMatrix().TransformVector(dir).Normalized();
-            Vec3 euler = options.orient == PathOrient::ToPath2D ? Vec3{0, 0, std::atan2(dir.y, dir.x) * kRadToDeg}
-                                                               : Mat4::LookRotation(dir).EulerDegrees();
+            if (options.local && n.Parent())
+                dir = n.Parent()->WorldMatrix().TransformVector(dir).Normalized();
+            Vec3 euler = options.orient == PathOrient::ToPath2D
+                             ? Vec3{0, 0, std::atan2(dir.y, dir.x) * kRadToDeg}
+                             : Mat4::LookRotation(dir).EulerDegrees();
             n.SetRotation(euler);
         });
     tween->SetEase(Ease::Linear);
@@ -119,13 +126,18 @@ using Setter = void (Node::*)(Vec3);
 static Tween::Ptr Punch(TweenManager& m, const Node::Ptr& node, Vec3 punch, float duration, int vibrato,
                         float elasticity, Getter get, Setter set);
 
-Tween::Ptr TweenManager::PunchPosition(const Node::Ptr& node, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(*this, node, punch, duration, vibrato, elasticity, &Node::LocalPosition, &Node::SetLocalPosition);
+Tween::Ptr TweenManager::PunchPosition(const Node::Ptr& node, Vec3 punch, float duration, int vibrato,
+                                       float elasticity) {
+    return Punch(*this, node, punch, duration, vibrato, elasticity, &Node::LocalPosition,
+                 &Node::SetLocalPosition);
 }
-Tween::Ptr TweenManager::PunchRotation(const Node::Ptr& node, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(*this, node, punch, duration, vibrato, elasticity, &Node::LocalRotation, &Node::SetLocalRotation);
+Tween::Ptr TweenManager::PunchRotation(const Node::Ptr& node, Vec3 punch, float duration, int vibrato,
+                                       float elasticity) {
+    return Punch(*this, node, punch, duration, vibrato, elasticity, &Node::LocalRotation,
+                 &Node::SetLocalRotation);
 }
-Tween::Ptr TweenManager::PunchScale(const Node::Ptr& node, Vec3 punch, float duration, int vibrato, float elasticity) {
+Tween::Ptr TweenManager::PunchScale(const Node::Ptr& node, Vec3 punch, float duration, int vibrato,
+                                    float elasticity) {
     return Punch(*this, node, punch, duration, vibrato, elasticity, &Node::LocalScale,
                  static_cast<Setter>(&Node::SetLocalScale));
 }

@@ -39,16 +39,22 @@ public:
     Tween::Ptr Move(const Node::Ptr& node, Vec3 to, float duration);
     Tween::Ptr LocalMove(const Node::Ptr& node, Vec3 to, float duration);
     Tween::Ptr Scale(const Node::Ptr& node, Vec3 to, float duration);
-    Tween::Ptr Scale(const Node::Ptr& node, float to, float duration) { return Scale(node, Vec3{to, to, to}, duration); }
+    Tween::Ptr Scale(const Node::Ptr& node, float to, float duration) {
+        return Scale(node, Vec3{to, to, to}, duration);
+    }
     Tween::Ptr Rotate(const Node::Ptr& node, Vec3 eulerDegrees, float duration);
     Tween::Ptr ColorTo(const Node::Ptr& node, Color to, float duration);
     Tween::Ptr Fade(const Node::Ptr& node, float alpha, float duration);
-    Tween::Ptr Path(const Node::Ptr& node, std::vector<Vec3> points, float duration, PathOptions options = {});
+    Tween::Ptr Path(const Node::Ptr& node, std::vector<Vec3> points, float duration,
+                    PathOptions options = {});
     // Punches swing the value away by `punch` and back, `vibrato` oscillations per second,
     // decaying to the start; elasticity 1 swings as far behind the start, 0 never behind it.
-    Tween::Ptr PunchPosition(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    Tween::Ptr PunchRotation(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    Tween::Ptr PunchScale(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    Tween::Ptr PunchPosition(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10,
+                             float elasticity = 1);
+    Tween::Ptr PunchRotation(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10,
+                             float elasticity = 1);
+    Tween::Ptr PunchScale(const Node::Ptr& node, Vec3 punch, float duration, int vibrato = 10,
+                          float elasticity = 1);
 
     // Plain values.
     Tween::Ptr Value(float from, float to, float duration, std::function<void(float)> setter);

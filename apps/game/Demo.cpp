@@ -29,7 +29,8 @@ void Put(SDL_Surface* s, int x, int y, Color c) {
 }
 
 // Paints a rounded box into the atlas surface at (ox, oy): a body colour with a darker rim.
-void PaintBox(SDL_Surface* s, int ox, int oy, int w, int h, float radius, Color body, Color rim, int rimWidth) {
+void PaintBox(SDL_Surface* s, int ox, int oy, int w, int h, float radius, Color body, Color rim,
+              int rimWidth) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float outer = RoundedCoverage(x, y, w, h, radius);
@@ -87,7 +88,8 @@ void Demo::BuildArt() {
 }
 
 Node::Ptr Demo::MakeTile(int index, Vec3 position) {
-    static const Color kDots[] = {Color::Rgb8(200, 50, 50), Color::Rgb8(40, 120, 200), Color::Rgb8(40, 150, 80)};
+    static const Color kDots[] = {Color::Rgb8(200, 50, 50), Color::Rgb8(40, 120, 200),
+                                  Color::Rgb8(40, 150, 80)};
     auto tile = Node::Create("tile_" + std::to_string(index));
     tile->SetLocalPosition(position);
     tile->SetSortingGroup(true);
@@ -128,14 +130,16 @@ void Demo::OnTileTapped(const Node::Ptr& tile) {
     _engine.Haptics().LightImpact();
     _engine.GetAudio().Play({"demo/tap", 0.05f, 1});
     // A wobble like a blocked tile's: 10 degrees about z, 0.5 s.
-    if (!_engine.Tweens().IsTweening(tile.get())) _engine.Tweens().PunchRotation(tile, {0, 0, 10}, 0.5f, 10, 1);
+    if (!_engine.Tweens().IsTweening(tile.get()))
+        _engine.Tweens().PunchRotation(tile, {0, 0, 10}, 0.5f, 10, 1);
     _hint->SetText(_engine.GetLocalization().Format("demo_hint", _taps));
 }
 
 void Demo::BuildWorld() {
     auto& tweens = _engine.Tweens();
     _engine.GetScene().WorldCamera().SetOrthographicSize(5);
-    for (int i = 0; i < 3; ++i) _tiles.push_back(MakeTile(i, {-1.6f + 1.6f * static_cast<float>(i), 0.6f, 0}));
+    for (int i = 0; i < 3; ++i)
+        _tiles.push_back(MakeTile(i, {-1.6f + 1.6f * static_cast<float>(i), 0.6f, 0}));
 
     // The middle tile turns face down and back, then bounces: a looping sequence.
     auto body = _tiles[1]->Children().back();
@@ -153,7 +157,7 @@ void Demo::BuildWorld() {
     _star->SetSize({0.6f, 0.6f});
     _star->SetSortingOrder(10);
     _engine.GetScene().World().AddChild(_star);
-    std::vector<Vec3> loop{{-2.6f, -1.6f, 0}, {0, -2.4f, 0}, {2.6f, -1.6f, 0}, {2.8f, 2.6f, 0},
+    std::vector<Vec3> loop{{-2.6f, -1.6f, 0}, {0, -2.4f, 0},    {2.6f, -1.6f, 0}, {2.8f, 2.6f, 0},
                            {0, 2.4f, 0},      {-2.8f, 2.6f, 0}, {-2.6f, -1.6f, 0}};
     PathOptions options;
     options.orient = PathOrient::ToPath2D;
@@ -185,7 +189,8 @@ void Demo::BuildUi() {
     punch->SetLocalPosition({-115, 55, 0});
     punch->onClick = [this] {
         _engine.Haptics().MediumImpact();
-        for (auto& t : _tiles) _engine.Tweens().PunchPosition(t, {0, 0.4f, 0}, 0.6f, 8, 0.6f);
+        for (auto& t : _tiles)
+            _engine.Tweens().PunchPosition(t, {0, 0.4f, 0}, 0.6f, 8, 0.6f);
     };
     panel->AddChild(punch);
 
@@ -201,9 +206,11 @@ void Demo::BuildUi() {
     _bar = UIProgressBar::Create("bar", {280, 24});
     _bar->SetLocalPosition({60, -40, 0});
     panel->AddChild(_bar);
-    tweens.Value(0, 1, 2.0f, [bar = std::weak_ptr<UIProgressBar>(_bar)](float v) {
-              if (auto b = bar.lock()) b->SetValue(v);
-          })
+    tweens
+        .Value(0, 1, 2.0f,
+               [bar = std::weak_ptr<UIProgressBar>(_bar)](float v) {
+                   if (auto b = bar.lock()) b->SetValue(v);
+               })
         ->SetEase(Ease::InOutQuad)
         .SetLoops(-1, LoopType::Yoyo);
 

@@ -19,7 +19,8 @@ namespace {
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
     if (w < 16 || h < 16 || w > 8192 || h > 8192) return std::nullopt;
     return std::make_pair(w, h);
 }

@@ -10,14 +10,16 @@ void UILayout::Add(const Node::Ptr& node, UIAnchor anchor) {
 }
 
 void UILayout::Remove(const Node* node) {
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [node](const Entry& e) { return e.node.expired() || e.node.lock().get() == node; }),
-                   _entries.end());
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(),
+                       [node](const Entry& e) { return e.node.expired() || e.node.lock().get() == node; }),
+        _entries.end());
 }
 
 Vec2 UILayout::Resolve(const Scene& scene, const UIAnchor& anchor) {
     Rect safe = scene.SafeAreaInUi();
-    return {safe.x + safe.w * anchor.anchor.x + anchor.offset.x, safe.y + safe.h * anchor.anchor.y + anchor.offset.y};
+    return {safe.x + safe.w * anchor.anchor.x + anchor.offset.x,
+            safe.y + safe.h * anchor.anchor.y + anchor.offset.y};
 }
 
 void UILayout::Apply(const Scene& scene) {

@@ -43,8 +43,8 @@ UILabel::Ptr UILabel::Create(std::string name, std::string text, float size, Col
 
 // --- UIButton ---
 
-UIButton::Ptr UIButton::Create(std::string name, std::optional<Sprite> background, Vec2 size, std::string text,
-                               float fontSize) {
+UIButton::Ptr UIButton::Create(std::string name, std::optional<Sprite> background, Vec2 size,
+                               std::string text, float fontSize) {
     auto b = std::make_shared<UIButton>(std::move(name));
     b->_background = SpriteNode::Create("background", background ? std::move(background) : WhiteSprite());
     b->_label = TextNode::Create("label", std::move(text));
@@ -197,12 +197,15 @@ void UIScrollList::AddItem(const Node::Ptr& item, float height) {
 
 void UIScrollList::Clear() {
     auto children = _content->Children();
-    for (auto& c : children) c->RemoveFromParent();
+    for (auto& c : children)
+        c->RemoveFromParent();
     _contentHeight = 0;
     ScrollTo(0);
 }
 
-float UIScrollList::MaxScroll() const { return std::max(0.0f, _contentHeight - _viewport.y); }
+float UIScrollList::MaxScroll() const {
+    return std::max(0.0f, _contentHeight - _viewport.y);
+}
 
 void UIScrollList::ScrollTo(float offset) {
     _offset = std::clamp(offset, 0.0f, MaxScroll());

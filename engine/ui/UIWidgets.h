@@ -30,7 +30,8 @@ class UIImage : public SpriteNode {
 public:
     using Ptr = std::shared_ptr<UIImage>;
     explicit UIImage(std::string name = {}) : SpriteNode(std::move(name)) {}
-    static Ptr Create(std::string name, std::optional<Sprite> sprite, Vec2 size, Color color = Color::White());
+    static Ptr Create(std::string name, std::optional<Sprite> sprite, Vec2 size,
+                      Color color = Color::White());
 };
 
 class UILabel : public TextNode {

@@ -51,9 +51,11 @@ TEST_F(AssetsTest, AddressesThatLeaveTheRootAreRefused) {
     fs::create_directories(root / "real");
     Write(root / "real" / "file.txt", "fine");
     fs::create_symlink(root / "real", root / "alias");
-    const char* refused[] = {"../outside/secret.txt", "/etc/passwd", "art/../../outside/secret.txt",
-                             "escape/secret.txt",      "",            "art\\..\\..\\x"};
-    for (const char* address : refused) EXPECT_FALSE(assets.Resolve(address).has_value()) << address;
+    const char* refused[] = {
+        "../outside/secret.txt", "/etc/passwd", "art/../../outside/secret.txt", "escape/secret.txt", "",
+        "art\\..\\..\\x"};
+    for (const char* address : refused)
+        EXPECT_FALSE(assets.Resolve(address).has_value()) << address;
     EXPECT_FALSE(assets.ReadText("escape/secret.txt").has_value());
     EXPECT_TRUE(capture.Contains("Refused content address"));
     EXPECT_EQ(assets.ReadText("notes.txt"), "inside");
@@ -88,7 +90,8 @@ TEST_F(AssetsTest, LoadsAnAtlasAndItsSprites) {
 
 TEST_F(AssetsTest, AnAtlasCannotNameATextureOutsideTheRoot) {
     WritePng(base / "outside" / "stolen.png");
-    Write(root / "art" / "tiles" / "bad.json", R"({"texture": "../../../outside/stolen.png", "sprites": {}})");
+    Write(root / "art" / "tiles" / "bad.json",
+          R"({"texture": "../../../outside/stolen.png", "sprites": {}})");
     Assets assets(root);
     ScopedLogCapture capture;
     EXPECT_FALSE(assets.LoadAtlas("tiles/bad"));
@@ -144,11 +147,13 @@ TEST(LocalizationFormatTest, IndexedPlaceholders) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{0} {1}", "a b"},     {"{1}{0}{1}", "bab"}, {"{{0}} {0}", "{0} a"}, {"{2}", "{2}"},
-        {"{x} {0", "{x} {0"},   {"}{", "}{"},         {"", ""},               {"{00}", "a"},
-        {"{99999}", "{99999}"}, {"100%", "100%"},
+        {"{0} {1}", "a b"}, {"{1}{0}{1}", "bab"}, {"{{0}} {0}", "{0} a"},
+        {"{2}", "{2}"},     {"{x} {0", "{x} {0"}, {"}{", "}{"},
+        {"", ""},           {"{00}", "a"},        {"{99999}", "{99999}"},
+        {"100%", "100%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Localization::FormatIndexed(c.pattern, {"a", "b"}), c.expected) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(Localization::FormatIndexed(c.pattern, {"a", "b"}), c.expected) << c.pattern;
 }
 
 }  // namespace

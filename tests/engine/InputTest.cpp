@@ -18,7 +18,8 @@ protected:
         scene.SetScreenSize(100, 100);
         scene.WorldCamera().SetOrthographicSize(50);
     }
-    Node::Ptr Box(Node& parent, const std::string& name, Vec2 centre, Vec2 size, const std::string& layer = "tile") {
+    Node::Ptr Box(Node& parent, const std::string& name, Vec2 centre, Vec2 size,
+                  const std::string& layer = "tile") {
         auto n = Node::Create(name);
         n->SetLocalPosition({centre.x, centre.y, 0});
         Collider c;
@@ -114,9 +115,11 @@ TEST_F(InputTest, LongPressFiresOnceAfterItsTime) {
     tile->Pointer().longPressSeconds = 0.6f;
     tile->Pointer().onLongPress = [&](const PointerEvent&) { ++longPresses; };
     input.PointerDown(0, {50, 50});
-    for (int i = 0; i < 35; ++i) Frame();  // 0.58 s
+    for (int i = 0; i < 35; ++i)
+        Frame();  // 0.58 s
     EXPECT_EQ(longPresses, 0);
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 30; ++i)
+        Frame();
     EXPECT_EQ(longPresses, 1);
     input.PointerUp(0, {50, 50});
     Frame();
@@ -124,7 +127,8 @@ TEST_F(InputTest, LongPressFiresOnceAfterItsTime) {
     input.PointerDown(0, {50, 50});
     Frame();
     input.PointerMove(0, {65, 50});
-    for (int i = 0; i < 60; ++i) Frame();
+    for (int i = 0; i < 60; ++i)
+        Frame();
     EXPECT_EQ(longPresses, 1);
 }
 
@@ -166,8 +170,8 @@ TEST_F(InputTest, ADragHandledByAnAncestorTakesThePressOver) {
     Frame();
     input.PointerUp(0, {50, 70});
     Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{"button press", "button cancelled", "list press", "list drag 50",
-                                                "list release", "list click"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"button press", "button cancelled", "list press",
+                                                "list drag 50", "list release", "list click"}));
 }
 
 TEST_F(InputTest, SecondFingerMakesAPinch) {

@@ -175,7 +175,9 @@ TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
     EXPECT_GT(span.first, 5);
     EXPECT_LT(span.second, 95);
     EXPECT_GT(span.second - span.first, 40);
-    std::string path = (std::filesystem::temp_directory_path() / ("mahjong_shot_" + std::to_string(::getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("mahjong_shot_" + std::to_string(::getpid()) + ".png"))
+            .string();
     ASSERT_TRUE(engine.Screenshot(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
@@ -217,12 +219,15 @@ TEST_F(RenderTest, ScriptsDriveTheSameInputPath) {
 TEST(ScriptRunnerTest, ExitCodesAndTheCommandTable) {
     ScriptRunner runner;
     std::vector<std::string> seen;
-    runner.Register("expect-level", [&](const ScriptRunner::Args& a) {
-        if (a.size() != 1) return ScriptRunner::Result::BadArguments("expected N");
-        seen.push_back(a[0]);
-        return a[0] == "3" ? ScriptRunner::Result::Continue()
-                           : ScriptRunner::Result::Fail(1, "expected level " + a[0] + ", found 3");
-    }, "expect-level N");
+    runner.Register(
+        "expect-level",
+        [&](const ScriptRunner::Args& a) {
+            if (a.size() != 1) return ScriptRunner::Result::BadArguments("expected N");
+            seen.push_back(a[0]);
+            return a[0] == "3" ? ScriptRunner::Result::Continue()
+                               : ScriptRunner::Result::Fail(1, "expected level " + a[0] + ", found 3");
+        },
+        "expect-level N");
     runner.Register("quit", [](const ScriptRunner::Args&) { return ScriptRunner::Result::Quit(0); });
     struct Case {
         const char* script;
@@ -256,8 +261,8 @@ TEST(ScriptRunnerTest, EngineCommandsCheckTheirArguments) {
     ASSERT_TRUE(engine.Init());
     ScriptRunner runner;
     AddEngineCommands(runner, engine);
-    for (const char* bad : {"wait\n", "wait soon\n", "wait -1\n", "wait nan\n", "tap 1\n", "tap a b\n", "screenshot\n",
-                            "quit now\n"}) {
+    for (const char* bad : {"wait\n", "wait soon\n", "wait -1\n", "wait nan\n", "tap 1\n", "tap a b\n",
+                            "screenshot\n", "quit now\n"}) {
         std::istringstream in(bad);
         std::ostringstream err;
         EXPECT_EQ(runner.Run(in, err), 2) << bad;

@@ -101,7 +101,8 @@ TEST(TransformTest, TurningAboutYNarrowsThenShowsTheBack) {
 
 class SceneTest : public ::testing::Test {
 protected:
-    Node::Ptr AddBox(Node& parent, const std::string& name, Vec3 position, Vec2 size, std::string layer = "tile") {
+    Node::Ptr AddBox(Node& parent, const std::string& name, Vec3 position, Vec2 size,
+                     std::string layer = "tile") {
         auto n = SpriteNode::Create(name);
         n->SetLocalPosition(position);
         Collider c;
@@ -120,7 +121,8 @@ protected:
     }
     std::vector<std::string> DrawOrder(SceneRoot root = SceneRoot::World) {
         std::vector<std::string> names;
-        for (const auto& item : scene.CollectDrawList(root)) names.push_back(item.node->Name());
+        for (const auto& item : scene.CollectDrawList(root))
+            names.push_back(item.node->Name());
         return names;
     }
     Scene scene;
@@ -208,7 +210,8 @@ TEST_F(SceneTest, DrawOrderByLayerOrderDepthAndTree) {
     ordered->SetSortingOrder(-1);
     auto unknown = AddBox(scene.World(), "unknown_layer", {}, {1, 1});
     unknown->SetSortingLayer("NoSuchLayer");  // treated as Default
-    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"back", "ordered", "far", "a", "b", "unknown_layer", "overlay"}));
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"back", "ordered", "far", "a", "b", "unknown_layer", "overlay"}));
 }
 
 TEST_F(SceneTest, SortingGroupsKeepTheirSubtreeTogether) {
@@ -226,11 +229,13 @@ TEST_F(SceneTest, SortingGroupsKeepTheirSubtreeTogether) {
     };
     auto upper = makeTile("upper", 2);
     auto lower = makeTile("lower", 1);
-    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"lower_body", "lower_face", "upper_body", "upper_face"}));
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"lower_body", "lower_face", "upper_body", "upper_face"}));
     // Moving a group to another layer moves the whole tile.
     scene.SetSortingLayers({"Default", "TutorialOverlayTiles"});
     lower->SetSortingLayer("TutorialOverlayTiles");
-    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"upper_body", "upper_face", "lower_body", "lower_face"}));
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"upper_body", "upper_face", "lower_body", "lower_face"}));
     // Hits at equal depth follow the same order, topmost first.
     auto hits = scene.Raycast(SceneRoot::World, {0, 0, -10}, Vec3::Forward(), 100);
     ASSERT_EQ(hits.size(), 4u);

@@ -34,7 +34,7 @@ Task<> Wait(std::vector<std::string>& log, std::string name, double seconds) {
 TEST_F(TaskTest, DelayEndsAtTheFirstStepAtOrAfterItsDeadline) {
     auto t = runner.Start(Wait(log, "a", 0.1));
     EXPECT_EQ(log, (std::vector<std::string>{"a start"}));  // ran at once up to the wait
-    Frame(5);                                                  // 0.083 s
+    Frame(5);                                               // 0.083 s
     EXPECT_EQ(log.size(), 1u);
     Frame(1);  // 0.1 s
     EXPECT_EQ(log.back(), "a end");
@@ -56,8 +56,8 @@ TEST_F(TaskTest, TasksDueInTheSameFrameResumeInTheOrderTheyWaited) {
     runner.Start(Wait(log, "second", 0.035));
     runner.Start(Wait(log, "third", 0.04));
     Frame(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"first start", "second start", "third start", "first end", "second end",
-                                             "third end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first start", "second start", "third start", "first end",
+                                             "second end", "third end"}));
 }
 
 Task<> CountFrames(std::vector<std::string>& log) {

@@ -15,7 +15,8 @@ class TweenTest : public ::testing::Test {
 protected:
     void Run(float seconds) {
         int frames = static_cast<int>(std::lround(seconds / kDt));
-        for (int i = 0; i < frames; ++i) tweens.Step(kDt);
+        for (int i = 0; i < frames; ++i)
+            tweens.Step(kDt);
     }
     TweenManager tweens;
     Node::Ptr node = Node::Create("node");
@@ -45,7 +46,9 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
 
 TEST_F(TweenTest, LoopsRestartAndYoyo) {
     float restart = -1, yoyo = -1;
-    tweens.Value(0, 10, 1, [&](float v) { restart = v; })->SetEase(Ease::Linear).SetLoops(2, LoopType::Restart);
+    tweens.Value(0, 10, 1, [&](float v) { restart = v; })
+        ->SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Restart);
     tweens.Value(0, 10, 1, [&](float v) { yoyo = v; })->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     Run(1.5f);
     EXPECT_NEAR(restart, 5, 0.2f);
@@ -60,7 +63,10 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
 
 TEST_F(TweenTest, EndlessLoopNeverCompletesUntilToldTo) {
     int completed = 0;
-    auto t = tweens.Scale(node, 2.0f, 0.5f)->SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; }).shared_from_this();
+    auto t = tweens.Scale(node, 2.0f, 0.5f)
+                 ->SetLoops(-1, LoopType::Yoyo)
+                 .OnComplete([&] { ++completed; })
+                 .shared_from_this();
     Run(10);
     EXPECT_TRUE(t->IsActive());
     EXPECT_EQ(completed, 0);
@@ -116,8 +122,10 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertAndCallbacks) {
     auto a = Node::Create("a"), b = Node::Create("b");
     auto seq = tweens.CreateSequence();
     seq->AppendCallback([&] { log.push_back("start"); });
-    seq->Append(tweens.LocalMove(a, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear).OnComplete([&] { log.push_back("a"); }));
-    seq->Join(tweens.LocalMove(b, {0, 1, 0}, 0.25f)->SetEase(Ease::Linear).OnComplete([&] { log.push_back("b"); }));
+    seq->Append(
+        tweens.LocalMove(a, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear).OnComplete([&] { log.push_back("a"); }));
+    seq->Join(
+        tweens.LocalMove(b, {0, 1, 0}, 0.25f)->SetEase(Ease::Linear).OnComplete([&] { log.push_back("b"); }));
     seq->AppendInterval(0.25f);
     seq->AppendCallback([&] { log.push_back("after interval"); });
     seq->Insert(0.2f, tweens.Scale(b, 3.0f, 0.1f)->SetEase(Ease::Linear));
@@ -183,7 +191,9 @@ TEST_F(TweenTest, PunchSwingsAndSettlesAtTheStart) {
     EXPECT_LT(minZ, 0);  // elasticity 1 swings behind the start
     // Elasticity 0 never goes behind the start.
     float minX = 0;
-    tweens.PunchPosition(node, {2, 0, 0}, 0.5f, 10, 0)->OnUpdate([&] { minX = std::min(minX, node->LocalPosition().x); });
+    tweens.PunchPosition(node, {2, 0, 0}, 0.5f, 10, 0)->OnUpdate([&] {
+        minX = std::min(minX, node->LocalPosition().x);
+    });
     Run(0.5f);
     EXPECT_GE(minX, 0);
     EXPECT_FLOAT_EQ(node->LocalPosition().x, 0);
@@ -220,11 +230,13 @@ TEST_F(TweenTest, PathEndsAtItsLastPointAndFacesAlongIt) {
 
 TEST_F(TweenTest, CustomCurveAndGenericTo) {
     float v = 0;
-    tweens.Value(0, 100, 1, [&](float x) { v = x; })->SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 1, 0, 0}}));
+    tweens.Value(0, 100, 1, [&](float x) { v = x; })
+        ->SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 1, 0, 0}}));
     Run(0.5f);
     EXPECT_NEAR(v, 100, 0.5f);  // the curve reaches 1 at the middle
     Vec2 target{0, 0};
-    tweens.To<Vec2>([&] { return target; }, [&](Vec2 p) { target = p; }, Vec2{4, 8}, 0.5f)->SetEase(Ease::Linear);
+    tweens.To<Vec2>([&] { return target; }, [&](Vec2 p) { target = p; }, Vec2{4, 8}, 0.5f)
+        ->SetEase(Ease::Linear);
     Run(0.25f);
     EXPECT_NEAR(target.x, 2, 0.1f);
     EXPECT_NEAR(target.y, 4, 0.2f);
