@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/CallbackList.h"
+#include "app/variables/DateTime.h"
 
 namespace mahjong {
 
@@ -16,5 +17,6 @@ public:
 class BoolEvent : public _genericEvent<bool> {};
 class IntEvent : public _genericEvent<int> {};
 class StringEvent : public _genericEvent<std::string> {};
+class DateTimeEvent : public _genericEvent<DateTime> {};
 
 }  // namespace mahjong

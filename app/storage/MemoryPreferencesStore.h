@@ -5,18 +5,15 @@
 #include <map>
 #include <optional>
 
-#include "app/storage/IPreferencesStore.h"
+#include "app/storage/CachedPreferencesStore.h"
 
 namespace mahjong {
 
-class MemoryPreferencesStore final : public IPreferencesStore {
+class MemoryPreferencesStore final : public CachedPreferencesStore {
 public:
-    bool HasKey(const std::string& key) const override;
-    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    std::vector<std::string> Keys() const override;
     bool Save() override;
 
     // What a restart would find: the values as of the last successful Save.
@@ -27,7 +24,6 @@ public:
     void FailSaves(bool fail) { _failSaves = fail; }
 
 private:
-    std::map<std::string, std::string> _values;
     std::map<std::string, std::string> _committed;
     int _saveCount = 0;
     bool _failSaves = false;

@@ -174,21 +174,14 @@ std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(const std::
 
 SqlitePreferencesStore::SqlitePreferencesStore(sqlite3* db, std::string path,
                                                std::map<std::string, std::string> values)
-    : _db(db), _path(std::move(path)), _values(std::move(values)) {}
+    : _db(db), _path(std::move(path)) {
+    _values = std::move(values);
+}
 
 SqlitePreferencesStore::~SqlitePreferencesStore() {
     _upsert.reset();
     _delete.reset();
     sqlite3_close(_db);
-}
-
-bool SqlitePreferencesStore::HasKey(const std::string& key) const {
-    return _values.count(key) != 0;
-}
-
-std::string SqlitePreferencesStore::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = _values.find(key);
-    return it == _values.end() ? fallback : it->second;
 }
 
 void SqlitePreferencesStore::SetString(const std::string& key, const std::string& value) {
@@ -205,14 +198,6 @@ void SqlitePreferencesStore::DeleteAll() {
     _values.clear();
     _pending.clear();
     _clearAll = true;
-}
-
-std::vector<std::string> SqlitePreferencesStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(_values.size());
-    for (const auto& [key, value] : _values)
-        keys.push_back(key);
-    return keys;
 }
 
 bool SqlitePreferencesStore::Save() {

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "app/storage/IPreferencesStore.h"
+#include "app/storage/CachedPreferencesStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace mahjong {
 
-class SqlitePreferencesStore final : public IPreferencesStore {
+class SqlitePreferencesStore final : public CachedPreferencesStore {
 public:
     static constexpr const char* kFileName = "save.db";
 
@@ -29,12 +29,9 @@ public:
     SqlitePreferencesStore(const SqlitePreferencesStore&) = delete;
     SqlitePreferencesStore& operator=(const SqlitePreferencesStore&) = delete;
 
-    bool HasKey(const std::string& key) const override;
-    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    std::vector<std::string> Keys() const override;
     bool Save() override;
 
     const std::string& Path() const { return _path; }
@@ -55,7 +52,6 @@ private:
     sqlite3* _db;
     std::string _path;
     std::string _quarantinedPath;
-    std::map<std::string, std::string> _values;
     // Key to new value, or to nullopt for a deletion.
     std::map<std::string, std::optional<std::string>> _pending;
     bool _clearAll = false;

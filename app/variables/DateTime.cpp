@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "app/core/Text.h"
+
 namespace mahjong {
 namespace {
 
@@ -77,14 +79,6 @@ struct Reader {
     }
 };
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
@@ -123,7 +117,7 @@ std::string DateTime::ToText() const {
 }
 
 DateTime DateTime::Parse(std::string_view raw) {
-    const std::string_view text = Trim(raw);
+    const std::string_view text = TrimBlanks(raw);
     Reader r{text};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     const int first = r.Number(1, 4);

@@ -1,32 +1,13 @@
 #include "services/remoteconfig/RemoteConfigService.h"
 
-#include <cctype>
 #include <exception>
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/Text.h"
 #include "base/Log.h"
 
 namespace mahjong {
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-}  // namespace
 
 RemoteConfigFetchResult FileRemoteConfigFetcher::Fetch() {
     RemoteConfigFetchResult result;
@@ -95,12 +76,13 @@ std::string RemoteConfigService::GetString(const std::string& key) const {
 }
 
 bool RemoteConfigService::GetBool(const std::string& key) const {
-    const std::string text = Lower(Trimmed(GetString(key)));
-    if (text == "true") return true;
-    if (text.empty() || text == "false") return false;
+    const std::string full = GetString(key);
+    const std::string_view text = TrimBlanks(full);
+    if (EqualsIgnoringCase(text, "true")) return true;
+    if (text.empty() || EqualsIgnoringCase(text, "false")) return false;
     try {
         size_t used = 0;
-        const double number = std::stod(text, &used);
+        const double number = std::stod(std::string(text), &used);
         return used == text.size() && number != 0.0;
     } catch (const std::exception&) {
         return false;

@@ -29,6 +29,8 @@ public:
     // Preferences keys: the cached fetch, and the selected test preset.
     static constexpr const char* kCacheKey = "remote_config_cache";
     static constexpr const char* kPresetKey = "saved_preset_name";
+    // The override file's name in the data directory.
+    static constexpr const char* kOverrideFileName = "remote_config.json";
 
     struct Options {
         // Values files or folders, lowest precedence first.
