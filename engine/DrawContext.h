@@ -2,7 +2,9 @@
 // What a drawable node asks of the renderer. Corners are world positions in the order
 // bottom-left, bottom-right, top-right, top-left; the source rectangle is in texture pixels.
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Atlas.h"
 #include "engine/Math.h"
@@ -17,8 +19,19 @@ struct TextStyle {
     TextAlign align = TextAlign::Center;
     float maxWidth = 0;      // wrap width in local units; 0 = one line
     Vec2 pivot{0.5f, 0.5f};  // which point of the text block sits at the node
+    // Sprites for inline tags <sprite name="ad"> (one-line texts); null: tags are plain text.
+    std::shared_ptr<const Atlas> inlineSprites;
     bool operator==(const TextStyle&) const = default;
 };
+
+// A text cut at its inline sprite tags: runs of text and sprite names, in order.
+struct TextRun {
+    bool sprite = false;
+    std::string value;
+    bool operator==(const TextRun&) const = default;
+};
+// Recognises <sprite name="x"> and <sprite name=x>; anything else stays text.
+std::vector<TextRun> SplitInlineSprites(const std::string& text);
 
 using Quad = std::array<Vec3, 4>;
 

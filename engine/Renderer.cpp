@@ -165,29 +165,89 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
         _indices.push_back(base + i);
 }
 
-void Renderer::DrawText(const std::string& text, const TextStyle& style, const Mat4& world,
-                        const Color& color) {
-    if (!_camera) return;
-    float scaleY = Vec3{world.m[0][1], world.m[1][1], world.m[2][1]}.Length();
-    int px = static_cast<int>(std::lround(style.size * scaleY * _camera->PixelsPerUnit()));
-    px = std::clamp(px, 4, 256);
+Texture* Renderer::TextTexture(const std::string& text, const TextStyle& style, int px) {
     std::string key =
         fmt::format("{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
                     static_cast<int>(style.align), style.size, text);
     auto it = _text.find(key);
     if (it == _text.end()) {
         SDL_Surface* s = _fonts.Render(text, style, px);
-        if (!s) return;
+        if (!s) return nullptr;
         it = _text.emplace(key, TextEntry{std::make_shared<Texture>(s, "text"), 0}).first;
     }
     it->second.lastUsed = _renders;
-    Texture& tex = *it->second.texture;
+    return it->second.texture.get();
+}
+
+namespace {
+Quad LocalQuad(const Mat4& world, float x0, float y0, float w, float h) {
+    return {world.TransformPoint({x0, y0, 0}), world.TransformPoint({x0 + w, y0, 0}),
+            world.TransformPoint({x0 + w, y0 + h, 0}), world.TransformPoint({x0, y0 + h, 0})};
+}
+Rect Whole(const Texture& t) {
+    return {0, 0, static_cast<float>(t.Width()), static_cast<float>(t.Height())};
+}
+}  // namespace
+
+void Renderer::DrawText(const std::string& text, const TextStyle& style, const Mat4& world,
+                        const Color& color) {
+    if (!_camera) return;
+    float scaleY = Vec3{world.m[0][1], world.m[1][1], world.m[2][1]}.Length();
+    int px = static_cast<int>(std::lround(style.size * scaleY * _camera->PixelsPerUnit()));
+    px = std::clamp(px, 4, 256);
+    if (style.inlineSprites && text.find("<sprite") != std::string::npos) {
+        DrawRuns(SplitInlineSprites(text), style, world, color, px);
+        return;
+    }
+    Texture* tex = TextTexture(text, style, px);
+    if (!tex) return;
     float k = style.size / static_cast<float>(px);
-    float w = static_cast<float>(tex.Width()) * k, h = static_cast<float>(tex.Height()) * k;
-    float x0 = -style.pivot.x * w, y0 = -style.pivot.y * h;
-    Quad q{world.TransformPoint({x0, y0, 0}), world.TransformPoint({x0 + w, y0, 0}),
-           world.TransformPoint({x0 + w, y0 + h, 0}), world.TransformPoint({x0, y0 + h, 0})};
-    DrawQuad(tex, Rect{0, 0, static_cast<float>(tex.Width()), static_cast<float>(tex.Height())}, q, color);
+    float w = static_cast<float>(tex->Width()) * k, h = static_cast<float>(tex->Height()) * k;
+    DrawQuad(*tex, Whole(*tex), LocalQuad(world, -style.pivot.x * w, -style.pivot.y * h, w, h), color);
+}
+
+void Renderer::DrawRuns(const std::vector<TextRun>& runs, const TextStyle& style, const Mat4& world,
+                        const Color& color, int px) {
+    // One line: text runs at their rendered size, sprites as tall as the line, all centred
+    // on the line's middle.
+    float k = style.size / static_cast<float>(px);
+    struct Piece {
+        Texture* texture = nullptr;
+        Rect src;
+        float w = 0, h = 0;
+        bool sprite = false;
+    };
+    std::vector<Piece> pieces;
+    float lineHeight = style.size * 1.17f, width = 0;
+    for (const auto& run : runs) {
+        Piece p;
+        p.sprite = run.sprite;
+        if (run.sprite) {
+            auto sprite = style.inlineSprites->Find(run.value);
+            if (!sprite || !sprite->Valid()) continue;
+            p.texture = sprite->texture.get();
+            p.src = {static_cast<float>(sprite->rect.x), static_cast<float>(sprite->rect.y),
+                     static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)};
+            p.h = style.size;
+            p.w = p.h * p.src.w / p.src.h;
+        } else {
+            p.texture = TextTexture(run.value, style, px);
+            if (!p.texture) continue;
+            p.src = Whole(*p.texture);
+            p.w = static_cast<float>(p.texture->Width()) * k;
+            p.h = static_cast<float>(p.texture->Height()) * k;
+            lineHeight = std::max(lineHeight, p.h);
+        }
+        width += p.w;
+        pieces.push_back(p);
+    }
+    float x = -style.pivot.x * width;
+    float middle = -style.pivot.y * lineHeight + lineHeight / 2;
+    for (const Piece& p : pieces) {
+        Color c = p.sprite ? Color::White().WithAlpha(color.a) : color;
+        DrawQuad(*p.texture, p.src, LocalQuad(world, x, middle - p.h / 2, p.w, p.h), c);
+        x += p.w;
+    }
 }
 
 SDL_Surface* Renderer::ReadPixels() {

@@ -49,6 +49,9 @@ public:
 private:
     void Flush();
     void ReleaseTextures();
+    Texture* TextTexture(const std::string& text, const TextStyle& style, int px);
+    void DrawRuns(const std::vector<TextRun>& runs, const TextStyle& style, const Mat4& world,
+                  const Color& color, int px);
     void SetClip(bool clipped, const Rect& clip);
 
     struct TextEntry {

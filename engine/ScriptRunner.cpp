@@ -111,8 +111,11 @@ void AddEngineCommands(ScriptRunner& runner, Engine& engine) {
     runner.Register(
         "screenshot",
         [&engine](const ScriptRunner::Args& a) {
-            if (a.size() != 1) return Result::BadArguments("expected a file path");
-            if (!engine.Screenshot(a[0])) return Result::Fail(1, "could not write " + a[0]);
+            if (a.empty()) return Result::BadArguments("expected a file path");
+            std::string path = a[0];  // the rest of the line: a path may hold spaces
+            for (size_t i = 1; i < a.size(); ++i)
+                path += " " + a[i];
+            if (!engine.Screenshot(path)) return Result::Fail(1, "could not write " + path);
             return Result::Continue();
         },
         "screenshot PATH");

@@ -157,8 +157,8 @@ void Demo::BuildWorld() {
     _star->SetSize({0.6f, 0.6f});
     _star->SetSortingOrder(10);
     _engine.GetScene().World().AddChild(_star);
-    std::vector<Vec3> loop{{-2.6f, -1.6f, 0}, {0, -2.4f, 0},    {2.6f, -1.6f, 0}, {2.8f, 2.6f, 0},
-                           {0, 2.4f, 0},      {-2.8f, 2.6f, 0}, {-2.6f, -1.6f, 0}};
+    std::vector<Vec3> loop{{-2.2f, -1.6f, 0}, {0, -2.4f, 0},    {2.2f, -1.6f, 0}, {2.3f, 2.6f, 0},
+                           {0, 2.4f, 0},      {-2.3f, 2.6f, 0}, {-2.2f, -1.6f, 0}};
     PathOptions options;
     options.orient = PathOrient::ToPath2D;
     options.lookAhead = 0.02f;
@@ -178,6 +178,9 @@ void Demo::BuildUi() {
     ui.AddChild(title);
     _layout.Add(title, {{0.5f, 1}, {0, -60}});
     _hint = UILabel::Create("hint", loc.Format("demo_hint", 0), 24, Color::Rgb8(200, 210, 220));
+    TextStyle hintStyle = _hint->Style();
+    hintStyle.inlineSprites = _atlas;  // the star in the hint is an inline sprite
+    _hint->SetStyle(hintStyle);
     ui.AddChild(_hint);
     _layout.Add(_hint, {{0.5f, 1}, {0, -110}});
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -186,6 +187,29 @@ TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
     SDL_FreeSurface(loaded);
     std::filesystem::remove(path);
     EXPECT_FALSE(engine.Screenshot("/no/such/folder/shot.png"));
+}
+
+TEST_F(RenderTest, InlineSpritesSitInTheLine) {
+    auto red = Texture::Solid(8, 8, 0xff0000ff, "red");
+    auto atlas = std::make_shared<Atlas>(red, std::map<std::string, SpriteRect>{{"ad", {0, 0, 8, 8, {}}}});
+    auto text = TextNode::Create("text", "+5<sprite name=\"ad\">");
+    TextStyle style = text->Style();
+    style.size = 20;
+    style.inlineSprites = atlas;
+    text->SetStyle(style);
+    engine.GetScene().Ui().AddChild(text);
+    Render();
+    auto span = LitSpanX(50);
+    ASSERT_GT(span.second, span.first);
+    ExpectColour(At(span.second - 2, 50), 255, 0, 0);  // the sprite ends the line
+    Rgba glyphs = At(span.first + 1, 50);
+    EXPECT_FALSE(glyphs.r > 200 && glyphs.g < 50);  // the text before it is white
+    // Without an atlas the tag is only text.
+    style.inlineSprites = nullptr;
+    text->SetStyle(style);
+    Render();
+    auto plain = LitSpanX(50);
+    EXPECT_GT(plain.second - plain.first, span.second - span.first);
 }
 
 TEST_F(RenderTest, ClippedChildrenStayInsideTheirRectangle) {

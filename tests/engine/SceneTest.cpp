@@ -3,6 +3,7 @@
 #include "engine/DrawContext.h"
 #include "engine/Scene.h"
 #include "engine/SpriteNode.h"
+#include "engine/TextNode.h"
 
 namespace mahjong {
 namespace {
@@ -255,6 +256,19 @@ TEST_F(SceneTest, UiUnitsFollowTheReferenceResolutionAndSafeArea) {
     Rect safe = scene.SafeAreaInUi();
     EXPECT_NEAR(safe.y + safe.h, 480 - 40, 1e-2f);
     EXPECT_NEAR(safe.y, -480 + 40, 1e-2f);
+}
+
+TEST(TextRunTest, InlineSpriteTagsSplitTheText) {
+    using R = std::vector<TextRun>;
+    EXPECT_EQ(SplitInlineSprites("+3<sprite name=\"ad\">"), (R{{false, "+3"}, {true, "ad"}}));
+    EXPECT_EQ(SplitInlineSprites("<sprite name=coin> x <sprite name=\"coin\">!"),
+              (R{{true, "coin"}, {false, " x "}, {true, "coin"}, {false, "!"}}));
+    EXPECT_EQ(SplitInlineSprites("plain"), (R{{false, "plain"}}));
+    EXPECT_EQ(SplitInlineSprites(""), R{});
+    // Not tags: kept as written.
+    EXPECT_EQ(SplitInlineSprites("a <sprite> b"), (R{{false, "a <sprite> b"}}));
+    EXPECT_EQ(SplitInlineSprites("a <spritely name=x> b"), (R{{false, "a <spritely name=x> b"}}));
+    EXPECT_EQ(SplitInlineSprites("open <sprite name=\"ad\""), (R{{false, "open <sprite name=\"ad\""}}));
 }
 
 }  // namespace
