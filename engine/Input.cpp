@@ -51,7 +51,7 @@ bool Input::IsPointerOverUI() const {
 std::shared_ptr<Node> Input::HandlerNode(Node* hit, bool wantDrag) const {
     for (Node* n = hit; n; n = n->Parent()) {
         PointerHandler* h = n->GetPointerHandler();
-        if (h && h->enabled && (!wantDrag || h->onDrag)) return n->shared_from_this();
+        if (h && h->enabled && (!wantDrag || h->onDrag)) return n->weak_from_this().lock();
     }
     return nullptr;
 }

@@ -63,7 +63,7 @@ void Tween::Finish(bool completed) {
     if (_finished) return;
     _finished = true;
     _completed = completed;
-    Ptr keep = shared_from_this();  // a callback may drop the last outside reference
+    Ptr keep = weak_from_this().lock();  // a callback may drop the last outside reference
     if (completed && _onComplete) _onComplete();
     OnKilled();
     if (_onKill) _onKill();

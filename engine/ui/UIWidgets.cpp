@@ -64,7 +64,7 @@ void UIButton::SetSize(Vec2 size) {
 
 void UIButton::Build() {
     PointerHandler& h = Pointer();
-    std::weak_ptr<Node> weak = shared_from_this();
+    std::weak_ptr<Node> weak = weak_from_this();
     auto self = [weak]() { return std::static_pointer_cast<UIButton>(weak.lock()); };
     h.onPress = [self](const PointerEvent&) {
         auto b = self();
@@ -260,7 +260,7 @@ void UIPopup::Hide(TweenManager* tweens) {
     tweens->KillTweensOf(_backdrop.get());
     tweens->KillTweensOf(_content.get());
     tweens->Fade(_backdrop, 0, 0.2f);
-    std::weak_ptr<Node> weak = shared_from_this();
+    std::weak_ptr<Node> weak = weak_from_this();
     tweens->Scale(_content, 0.8f, 0.2f)->SetEase(Ease::InBack).OnComplete([weak] {
         auto self = std::static_pointer_cast<UIPopup>(weak.lock());
         if (self && !self->_shown) self->SetVisible(false);
