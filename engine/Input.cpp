@@ -193,8 +193,9 @@ void Input::Update() {
         _press->firstFrame = false;
     } else if (h->onDrag) {
         h->onDrag(MakeEvent(_press->position, false));
+        h = target->GetPointerHandler();  // the callback may have replaced the handler
     }
-    if (!_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved)
+    if (!h || !_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved)
         return;
     if (_clock.RealtimeSeconds() - _press->startTime >= h->longPressSeconds - 1e-6) {
         _press->longPressFired = true;
