@@ -9,14 +9,19 @@ namespace mahjong {
 FrameLoop::FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& tasks, TweenManager& tweens)
     : _clock(clock), _dispatcher(dispatcher), _tasks(tasks), _tweens(tweens) {}
 
-int FrameLoop::AddUpdate(Hook hook) {
-    _hooks.push_back({_nextId, std::move(hook), false});
+int FrameLoop::Add(Hook hook, Phase phase) {
+    _hooks.push_back({_nextId, std::move(hook), phase});
     return _nextId++;
 }
 
+int FrameLoop::AddUpdate(Hook hook) {
+    return Add(std::move(hook), Phase::Update);
+}
 int FrameLoop::AddLateUpdate(Hook hook) {
-    _hooks.push_back({_nextId, std::move(hook), true});
-    return _nextId++;
+    return Add(std::move(hook), Phase::Late);
+}
+int FrameLoop::AddSecondTick(Hook hook) {
+    return Add(std::move(hook), Phase::Second);
 }
 
 void FrameLoop::RemoveHook(int id) {
@@ -37,6 +42,12 @@ void Guarded(const char* phase, const std::function<void()>& f) {
 }
 }  // namespace
 
+void FrameLoop::RunPhase(Phase phase, const char* name) {
+    size_t count = _hooks.size();  // hooks added now start next frame
+    for (size_t i = 0; i < count; ++i)
+        if (_hooks[i].phase == phase && _hooks[i].hook) Guarded(name, Hook(_hooks[i].hook));
+}
+
 void FrameLoop::RunUpdate() {
     ++_frames;
     double now = _clock.RealtimeSeconds();
@@ -44,18 +55,14 @@ void FrameLoop::RunUpdate() {
     _dispatcher.Drain();
     if (_nextSecond == 0) _nextSecond = now + 1;
     if (now >= _nextSecond) {
-        if (_secondTick) Guarded("second tick", _secondTick);
+        RunPhase(Phase::Second, "second tick");
         _nextSecond += 1;
         if (_nextSecond <= now) _nextSecond = now + 1;  // after a stall, once is enough
     }
-    size_t count = _hooks.size();  // hooks added now start next frame
-    for (size_t i = 0; i < count; ++i)
-        if (!_hooks[i].late && _hooks[i].hook) Guarded("update", Hook(_hooks[i].hook));
+    RunPhase(Phase::Update, "update");
     Guarded("tasks", [this] { _tasks.Step(); });
     Guarded("tweens", [this] { _tweens.Step(DeltaTime()); });
-    count = _hooks.size();
-    for (size_t i = 0; i < count; ++i)
-        if (_hooks[i].late && _hooks[i].hook) Guarded("late update", Hook(_hooks[i].hook));
+    RunPhase(Phase::Late, "late update");
     _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Entry& e) { return !e.hook; }),
                  _hooks.end());
 }

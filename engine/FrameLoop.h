@@ -32,7 +32,8 @@ public:
     FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& tasks, TweenManager& tweens);
 
     void SetInputPhase(Hook hook) { _input = std::move(hook); }
-    void SetSecondTick(Hook hook) { _secondTick = std::move(hook); }
+    // The time updater: hooks run once per second of clock time, in the order added.
+    int AddSecondTick(Hook hook);
     void SetRender(Hook hook) { _render = std::move(hook); }
     int AddUpdate(Hook hook);
     int AddLateUpdate(Hook hook);
@@ -53,17 +54,20 @@ public:
     double SecondsUntilNextUpdate() const;
 
 private:
+    enum class Phase { Update, Late, Second };
     struct Entry {
         int id;
         Hook hook;
-        bool late;
+        Phase phase;
     };
+    int Add(Hook hook, Phase phase);
+    void RunPhase(Phase phase, const char* name);
 
     const IClock& _clock;
     Dispatcher& _dispatcher;
     TaskRunner& _tasks;
     TweenManager& _tweens;
-    Hook _input, _secondTick, _render;
+    Hook _input, _render;
     std::vector<Entry> _hooks;
     int _nextId = 1;
     int _maxCatchUp = 4;

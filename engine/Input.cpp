@@ -195,7 +195,8 @@ void Input::Update() {
         h->onDrag(MakeEvent(_press->position, false));
         h = target->GetPointerHandler();  // the callback may have replaced the handler
     }
-    if (!h || !_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress || _press->moved)
+    if (!h || !_press || _press->longPressFired || h->longPressSeconds <= 0 || !h->onLongPress ||
+        _press->moved)
         return;
     if (_clock.RealtimeSeconds() - _press->startTime >= h->longPressSeconds - 1e-6) {
         _press->longPressFired = true;

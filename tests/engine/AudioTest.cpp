@@ -18,7 +18,7 @@ TEST(AudioTest, CuesKeepTheirMinimumGapWithoutADevice) {
     AudioCue tap{"sfx/tap", 0.1f, 1};
     AudioCue other{"sfx/other", 0.1f, 1};
     EXPECT_TRUE(audio.Play(tap));
-    EXPECT_FALSE(audio.Play(tap));  // same frame: skipped
+    EXPECT_FALSE(audio.Play(tap));   // same frame: skipped
     EXPECT_TRUE(audio.Play(other));  // the gap is per cue
     clock.Advance(0.05);
     EXPECT_FALSE(audio.Play(tap));

@@ -254,7 +254,7 @@ TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
     FrameLoop loop(clock, dispatcher, tasks, tweens);
     std::vector<std::string> order;
     loop.SetInputPhase([&] { order.push_back("input"); });
-    loop.SetSecondTick([&] { order.push_back("second"); });
+    loop.AddSecondTick([&] { order.push_back("second"); });
     loop.SetRender([&] { order.push_back("render"); });
     loop.AddUpdate([&] { order.push_back("update"); });
     loop.AddLateUpdate([&] { order.push_back("late"); });
