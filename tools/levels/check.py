@@ -1,10 +1,12 @@
 """Validation of the committed content files, the way the game will read them."""
 
 import json
+import multiprocessing
 import os
 import re
 
 import build
+import dealsim
 import fixed
 import inputs
 import levelstring
@@ -32,6 +34,7 @@ class Catalogue:
         self.levels = {}  # id -> (rel path, line, Level)
         self.by_bucket = {}  # bucket -> [ids]
         self.specific = {}  # id -> Level
+        self.generation = {}  # (positions, adventure) -> [(rel path, line, id)]
 
 
 def read_text(report, rel):
@@ -209,13 +212,35 @@ def check_catalogue_line(report, cat, rel, n, line, family, grid, layout_cache):
         other = cat.levels[int(lv.id)]
         report.error(rel, n, f"level {lv.id} also at {other[0]}:{other[1]}")
         return
-    key = rules.layout_key(lv.positions)
-    if (key, bgrid, family) not in layout_cache:
-        layout_cache[(key, bgrid, family)] = rules.layout_problems(lv.positions, bgrid, family)
-    for p in layout_cache[(key, bgrid, family)]:
+    key = (tuple(lv.positions), bgrid, family)
+    if key not in layout_cache:
+        layout_cache[key] = rules.layout_problems(lv.positions, bgrid, family)
+    for p in layout_cache[key]:
         report.error(rel, n, f"level {lv.id}: {p}")
+    if not layout_cache[key]:
+        cat.generation.setdefault((tuple(lv.positions), family.startswith("adventure")),
+                                  []).append((rel, n, lv.id))
     cat.levels[int(lv.id)] = (rel, n, lv)
     cat.by_bucket.setdefault(lv.bucket, []).append(int(lv.id))
+
+
+def generation_failures(job):
+    positions, adventure = job
+    return sum(dealsim.generate(list(positions), s, adventure) is None
+               for s in dealsim.CHECK_SEEDS)
+
+
+def check_generation(report, cat):
+    """The game's seeded generation must usually find a winnable deal on each layout."""
+    jobs = sorted(cat.generation)
+    with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1) or 1) as pool:
+        results = pool.map(generation_failures, jobs, chunksize=2)
+    for job, fails in zip(jobs, results):
+        if fails > dealsim.CHECK_MAX_FAILURES:
+            for rel, n, lid in cat.generation[job]:
+                report.error(rel, n, f"level {lid}: the game's deal generation fails on {fails} of "
+                             f"{len(dealsim.CHECK_SEEDS)} sample seeds (try generate.py --tune, "
+                             "or a layout without lone tiles on top)")
 
 
 def check_specific(report, cat):
@@ -533,6 +558,7 @@ def check_content(root, built=None):
     cat = Catalogue()
     check_buckets(report, cat)
     check_level_files(report, cat)
+    check_generation(report, cat)
     check_specific(report, cat)
     known = check_records(report)
     check_progressions(report, cat, known)

@@ -4,6 +4,7 @@
   generate.py                 write content/levels and the level records in content/config
   generate.py --check         validate the committed files and that they are up to date
   generate.py --stats         list the shapes with their sizes
+  generate.py --tune          choose each shape's position order (slow; rewrites shapes)
   --content DIR               content folder to write or check (default: the repository's)
 """
 
@@ -69,12 +70,28 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     ap.add_argument("--check", action="store_true", help="validate the content files")
     ap.add_argument("--stats", action="store_true", help="list shapes with their sizes")
+    ap.add_argument("--tune", nargs="*", metavar="SHAPE",
+                    help="choose the position orders of these shapes (all when none named)")
     ap.add_argument("--content", default=DEFAULT_CONTENT, help="content folder")
     args = ap.parse_args(argv)
     try:
         inp = build.Inputs()
         if args.stats:
             stats(inp)
+            return 0
+        if args.tune is not None:
+            import tune
+            adventure = {name for b in inp.buckets if rules.family_of(b.id).startswith("adventure")
+                         for name, _ in b.shapes}
+            unknown = [n for n in args.tune if n not in inp.shapes]
+            if unknown:
+                print(f"error: unknown shapes {', '.join(unknown)}", file=sys.stderr)
+                return 2
+            chosen = {n: s for n, s in inp.shapes.items() if not args.tune or n in args.tune}
+            best = tune.tune(chosen, adventure)
+            worst = sorted(best.items(), key=lambda kv: -kv[1][0])[:10]
+            print("orders written; most failures on the tuning seeds:",
+                  ", ".join(f"{n} {f}" for n, (f, _) in worst))
             return 0
         built = build.build(inp)
     except InputError as e:

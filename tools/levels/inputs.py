@@ -69,15 +69,39 @@ def map_tiles(path, maps):
     return {(x - min_x, max_top - yt, layer): v for (x, yt, layer), v in raw.items()}
 
 
-def order_positions(tiles):
-    """Position-list order: layer by layer from 1 up, then by y, then by x."""
-    return sorted(tiles, key=lambda p: (p[2], p[1], p[0]))
+def order_positions(tiles, order=0):
+    """Position-list order: layer by layer from 1 up; within a layer by y, then x.
+
+    order N > 0 scrambles each layer with a fixed permutation numbered N. The game's
+    deal generation pairs tiles that sit next to each other in this list, so the order
+    decides how often a seed gets a winnable deal (see README, "Position order").
+    """
+    out = []
+    for layer in sorted({p[2] for p in tiles}):
+        row_major = sorted((p for p in tiles if p[2] == layer), key=lambda p: (p[1], p[0]))
+        out += permute(row_major, order, layer) if order else row_major
+    return out
+
+
+def permute(items, order, layer):
+    """Fisher-Yates with a small xorshift generator: the same on every Python."""
+    items = list(items)
+    state = (order * 2654435761 + layer * 40503 + 12345) & 0xFFFFFFFF or 1
+    for i in range(len(items) - 1, 0, -1):
+        state ^= (state << 13) & 0xFFFFFFFF
+        state ^= state >> 17
+        state ^= (state << 5) & 0xFFFFFFFF
+        j = state % (i + 1)
+        items[i], items[j] = items[j], items[i]
+    return items
 
 
 class Shape:
     def __init__(self, name, path):
         self.name = name
         self.path = path
+        self.order = 0
+        self.order_line = 0
         self.tiles = {}
         self.positions = []
 
@@ -111,6 +135,9 @@ def read_shape(path):
             if words[1] != stem:
                 raise InputError(path, n, f"name '{words[1]}' differs from the file name '{stem}'")
             seen_name.append(n)
+        elif words[0] == "order" and len(words) == 2 and words[1].isdigit():
+            shape.order = int(words[1])
+            shape.order_line = n
         else:
             raise InputError(path, n, f"unknown line '{' '.join(words)}'")
 
@@ -118,7 +145,7 @@ def read_shape(path):
     if not seen_name:
         raise InputError(path, 0, "missing 'name' line")
     shape.tiles = map_tiles(path, maps)
-    shape.positions = order_positions(shape.tiles)
+    shape.positions = order_positions(shape.tiles, shape.order)
     return shape
 
 
