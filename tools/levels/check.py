@@ -398,6 +398,11 @@ def check_entry(report, rel, where, e, cat, known, adventure):
             for p in fixed.fixed_level_problems(lv, e["tutorial"]) if lv.fixed_faces \
                     else [f"tutorial '{e['tutorial']}' needs a hand-made level"]:
                 bad(f"level {lid}: {p}")
+        elif lv.fixed_faces and any(len(lst) == 2 and any(i in lv.effects for i in lst)
+                                    for lst in lv.lists):
+            # Without a tutorial the game may put a feature tile on any two-tile list,
+            # and a firework or frost placed afterwards would hide it.
+            bad(f"level {lid} has effect tiles on a two-tile list; only tutorial levels may")
     for b in e["buckets"]:
         if b not in cat.buckets:
             bad(f"bucket {b} is not in the bucket table")
