@@ -7,7 +7,14 @@
 // The rule operations live in separate files by concern: BoardData.cpp (record, copy,
 // reset, derived properties, lookups), BoardDataDeal.cpp (building a deal),
 // BoardDataFreedom.cpp (the freedom rule), BoardDataEffects.cpp (effect tiles),
-// BoardDataWinnable.cpp (generated deals), BoardDataJson.cpp (saved form).
+// BoardDataWinnable.cpp (generated deals), BoardDataJson.cpp (saved form),
+// BoardDataMoves.cpp (matching, hints, moves, power-up counts), BoardDataShuffle.cpp
+// (shuffles), BoardDataFreedomGrid.cpp (the freedom rule on an occupancy grid).
+//
+// The rule operations give exactly the results of the rules written as plain scans over
+// all tiles (same flags, same lists in the same order, same draws from the random
+// sources); they only find them faster.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,14 +25,20 @@
 #include "board/GameStartParameters.h"
 #include "board/Geometry.h"
 #include "board/MoveData.h"
+#include "board/PowerUps.h"
+#include "board/RulesWorkspace.h"
 #include "board/TileData.h"
 #include "board/TileDataSimplified.h"
+#include "board/TileFeedbackType.h"
 #include "board/TileSetData.h"
 
 namespace mahjong {
 
 class IRandom;
 class LevelData;
+
+// Two tiles that match, as the pair lists give them (first tile first in list order).
+using TilePair = std::array<TileData*, 2>;
 
 class BoardData {
 public:
@@ -109,6 +122,65 @@ public:
     TileData* GetTile(const GridPos& position);
     const TileData* GetTile(const GridPos& position) const;
 
+    // Matching, hints and moves. Unseeded choices draw from random, the engine generator;
+    // seeded ones use MahjongExtensions::RandomBySeed.
+    //
+    // The tiles form a legal match: none is a floating item, all have the first tile's
+    // type, and all its value too unless the type is Flower, Season or DailyChallenge.
+    // An empty list does not match. Freedom, freezing and face-down state are not tested.
+    static bool CanMatchTiles(const std::vector<TileData*>& tiles);
+    static bool CanMatchTiles(const TileData& a, const TileData& b);
+    // Every matching pair among the free tiles (board tiles that are interactable and not
+    // floating items), ordered by first tile, then second, in Tiles order.
+    std::vector<TilePair> AllCombinations();
+    // Every matching pair among the given tiles, ordered by their positions in the list.
+    static std::vector<TilePair> AllCombinations(const std::vector<TileData*>& tiles);
+    // A pair to suggest or to play; empty when there is none. With useWinnableMoves, the
+    // first recorded winnable move whose tiles are all playable (interactable, on the
+    // board, FreezeValue 0, not floating, not memory unless allowMemoryEffects), in the
+    // move's id order. Otherwise one free pair: on adventure boards with more than one
+    // tile above layer 1 preferably a pair above layer 1, preferably without a memory tile
+    // unless allowMemoryEffects, picked with the seeded choice (seed >= 0) or uniformly
+    // with random (seed < 0).
+    std::vector<TileData*> HintMove(bool useWinnableMoves, int32_t seed, bool allowMemoryEffects,
+                                    IRandom& random);
+    // A free pair exists (HintMove(false, -1, false, random) is not empty; it draws).
+    bool HasAnyMoves(IRandom& random);
+    // The tiles leave the board (merged, not highlighted, face up, no longer adventure
+    // tiles). Unless all of them are floating items, every frozen tile that was top-free
+    // before this removal loses one freeze point. Freedom is then recomputed.
+    void MoveTilesToStock(const std::vector<TileData*>& tiles);
+    // Undo: the tiles return to the board (not merged, not highlighted); freedom is
+    // recomputed. Faces, face-up state and freeze counts are left as they are.
+    void MoveTilesToBoard(const std::vector<TileData*>& tiles);
+    // LockedTop unless all tiles are top-free, then LockedSide unless all are side-free.
+    static std::vector<TileFeedbackType> GetTilesFeedbackTypes(const std::vector<TileData*>& tiles);
+    void AddMove(std::vector<int32_t> IDs, bool byClick, bool byFirework);
+    void AddMove(const std::vector<TileData*>& tiles, bool byClick, bool byFirework);
+    void RemoveLastMove();
+    void ClearMoves();
+    // Power-up counts of this game; a value outside PowerUpsUsage counts nothing and reads 0.
+    void UsePowerUp(PowerUps powerUp);
+    int32_t GetPowerUpUsage(PowerUps powerUp) const;
+    // "drag_and_drop" when fewer moves were taps than drags, else "tap_2" (analytics).
+    std::string GetTileMoveType() const;
+    // Distinct faces over all tiles, all flowers counting as one and all seasons as one.
+    int32_t GetDistinctPairsCount() const;
+
+    // Shuffles. Positions are exchanged between tiles with SetPositionOnLayer only, so the
+    // freedom flags are stale until the caller runs CheckInteractableTiles.
+    //
+    // Rearranges the board tiles that are not frozen and not listed in skipTileIds; seed
+    // < 0 draws from random, seed >= 0 makes the seeded choices. Adventure boards first
+    // lift matching pairs off layer 1 and shuffle layer 1 and the other layers apart.
+    void ShuffleBoard(int32_t seed, const std::vector<int32_t>& skipTileIds, IRandom& random);
+    // For each tile in order, exchanges its position with a tile of the list chosen
+    // uniformly (seed < 0) or by the seeded choice, which is the same index at every step.
+    static void ShuffleTiles(const std::vector<TileData*>& tiles, int32_t seed, IRandom& random);
+    // Disjoint matching pairs, greedily: each unused tile with the first later unused tile
+    // that matches it. Ordered by first tile.
+    static std::vector<TilePair> GetLayerPairs(const std::vector<TileData*>& layerTiles);
+
     // Back to the state of a new game; Id, Level, GameType, Difficulty, TutorialId,
     // Attempt, ProgressionId and GameSaveTimestamp are kept.
     void Reset();
@@ -135,8 +207,30 @@ public:
                                                      const TileData& tile, int32_t maxLayer);
 
     // Builds the tiles and the winnable deal of a dynamic level and rewrites the level's
-    // faces and match lists from it.
+    // faces and match lists from it: placeholder pairs on the positions, a generated
+    // winnable arrangement for the board's seed, then one face per group of positions that
+    // share a placeholder face, drawn from the level's TilesInScheme by weight (or from the
+    // catalogue when it is empty). When the seed gives no winnable arrangement, the seeds
+    // after it are tried (up to 100 more) and the first that works becomes the board's and
+    // the level's Seed. Throws std::invalid_argument, changing nothing, for a layout with
+    // an odd number of positions.
     void InitializeDynamicData(LevelData& level, IRandom& random);
+    // Plays a copy of the board to the end: the copy is shuffled (with the board's seed when
+    // useSeed, else unseeded), then free pairs are taken with the seeded choice of the
+    // board's seed and the remaining tiles are reshuffled with seeds Seed + 1, Seed + 2, ...
+    // whenever play gets stuck. Frozen tiles and floating items keep their positions;
+    // removeIce clears the copy's freeze counts first. Returns the solved copy (all tiles in
+    // stock at the positions where they were taken, Moves ending with the solution), or
+    // none after the 101st stuck state.
+    std::optional<BoardData> GenerateWinnableBoard(bool useSeed, bool removeIce, IRandom& random) const;
+    // Moves each tile to the position that the tile with its id has in the solved copy
+    // (with removeIce also thawing it) and records the copy's moves as WinnableMoves.
+    // Nothing happens for none.
+    void SetWinnableBoardData(const BoardData& boardData, bool removeIce);
+    void SetWinnableBoardData(const std::optional<BoardData>& boardData, bool removeIce);
+    // One random playout on a copy (locations only: nothing thaws); true when it clears
+    // the board.
+    bool IsBoardWinnable(IRandom& random) const;
     // Places the effects of a new deal (step 5 of building a deal).
     void InitializeEffectTiles(const LevelData& level, IRandom& random);
 
@@ -148,8 +242,22 @@ public:
     static std::optional<BoardData> FromJson(std::string_view text, std::string* error = nullptr);
 
 private:
+    struct Simulation;
+
     void InitializeTiles(LevelData& level, const std::vector<TileDataSimplified>& forceTiles,
                          IRandom& random);
+    // The freedom rule as plain scans; the fallback when the occupancy grid cannot hold
+    // the board exactly.
+    void CheckInteractableTilesByScan();
+    // Collects the free tiles with their match classes into the workspace.
+    void CollectFreeTiles();
+    // The pair of HintMove's free-pair steps, from the collected free tiles.
+    std::optional<TilePair> PickFreePair(int32_t seed, bool allowMemoryEffects, IRandom& random);
+    // The seeded choice's index among count elements, with the generator's first sample
+    // cached per seed.
+    int32_t SeededIndex(int32_t count, int32_t seed);
+
+    detail::RulesWorkspace _rules;
 };
 
 }  // namespace mahjong

@@ -1,7 +1,6 @@
-// The freedom rule. Written as plain scans over the given tiles; every query only looks
-// at positions within two grid units and a few layers, so a neighbour index keyed by
-// (layer, x, y) can replace the scans later without changing any result, as long as
-// the result order (Tiles order) is kept.
+// The freedom rule, written as plain scans over the given tiles. CheckInteractableTiles
+// (BoardDataFreedomGrid.cpp) answers the same queries from an occupancy grid and falls
+// back to the scan here for boards the grid cannot hold exactly.
 #include "board/BoardData.h"
 
 namespace mahjong {
@@ -39,7 +38,7 @@ std::vector<TileData*> BoardData::GetTileTopBlockers(const std::vector<TileData*
     return blockers;
 }
 
-void BoardData::CheckInteractableTiles() {
+void BoardData::CheckInteractableTilesByScan() {
     const std::vector<TileData*> tiles = BoardTiles();
     const int32_t maxLayer = MaxLayer();
     for (TileData* t : tiles) {

@@ -1,18 +1,299 @@
-// Generated ("dynamic") levels: the winnable deal.
+// Generated ("dynamic") levels: the winnable deal, and the playouts on board copies.
 //
-// STUB: generated deals are not built yet. This file is to be replaced by the winnable
-// deal generation (placeholder pairs, seeded playout, faces from the tile scheme).
+// The playouts run on a copy that nothing else sees (no subscribers, no tutorial
+// tiles), so after a removal only the tiles that the removed tile covered or touched on
+// a side, and the tiles that thawed, can change their freedom; the others would get
+// their flags again unchanged. Simulation recomputes just those, on the occupancy grid,
+// and keeps the board tiles, frozen tiles and floating items in short lists instead of
+// scanning all tiles at every step.
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "base/Log.h"
+#include "base/Random.h"
 #include "board/BoardData.h"
+#include "board/GameData.h"
 #include "board/LevelData.h"
+#include "board/MahjongExtensions.h"
+#include "board/TileLookup.h"
 
 namespace mahjong {
 
+namespace {
+
+constexpr int32_t kMaxReshuffles = 100;
+constexpr int32_t kMaxFurtherSeeds = 100;
+
+// Seeds are 32-bit and wrap, as they do on every device.
+int32_t SeedPlus(int32_t seed, int32_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(step));
+}
+
+bool Touches(const TileData& removed, const TileData& t) {
+    const int32_t dx = t.X() - removed.X();
+    const int32_t dy = t.Y() - removed.Y();
+    if (dy < -1 || dy > 1) return false;
+    if (t.Layer() < removed.Layer()) return dx >= -1 && dx <= 1;   // covered by it
+    return t.Layer() == removed.Layer() && (dx == 2 || dx == -2);  // its side neighbour
+}
+
+}  // namespace
+
+struct BoardData::Simulation {
+    explicit Simulation(BoardData& board) : _board(board) {}
+
+    int32_t TilesOnBoard() const { return static_cast<int32_t>(_onBoard.size()); }
+
+    // Freedom of the whole board, after a deal or a shuffle.
+    void Recompute() {
+        _board.CheckInteractableTiles();
+        _incremental = _board._rules.grid.IsBuilt();
+        Track();
+    }
+
+    // Takes the board as it is, flags included; the first removal recomputes all of it.
+    void Track() {
+        _onBoard.clear();
+        _frozen.clear();
+        _floating.clear();
+        for (TileData& t : _board.Tiles) {
+            if (!t.IsOnBoard()) continue;
+            _onBoard.push_back(&t);
+            if (t.FreezeValue() > 0) _frozen.push_back(&t);
+            if (t.IsFloatingItem()) _floating.push_back(&t);
+        }
+    }
+
+    // Floating items that are free leave the board; nothing thaws.
+    void TakeFreeFloatingItems() {
+        _taken.clear();
+        for (TileData* t : _floating) {
+            if (t->IsOnBoard() && t->TopFree() && t->SideFree()) _taken.push_back(t);
+        }
+        if (!_taken.empty()) Take(_taken, true);
+    }
+
+    std::optional<TilePair> PickPair(int32_t seed, IRandom& random) {
+        _board.CollectFreeTiles();
+        return _board.PickFreePair(seed, false, random);
+    }
+
+    // MoveTilesToStock of these tiles.
+    void TakeAsMove(const std::vector<TileData*>& tiles) { Take(tiles, true); }
+
+    // Only the location changes, and freedom is recomputed after each tile.
+    void TakeLocationOnly(TileData& tile) {
+        tile.SetLocation(TileLocation::Stock);
+        _single[0] = &tile;
+        AfterRemoval(_single);
+    }
+
+private:
+    void Take(const std::vector<TileData*>& tiles, bool asMove) {
+        bool thaw = false;
+        for (TileData* t : tiles) {
+            if (asMove) {
+                t->IsMerged(true);
+                t->IsHighlighted(false);
+                t->IsFaceUp(true);
+                t->IsAdventure(false);
+            }
+            t->SetLocation(TileLocation::Stock);
+            thaw = thaw || !t->IsFloatingItem();
+        }
+        _thawed.clear();
+        if (thaw) {
+            for (TileData* t : _frozen) {
+                if (t->IsOnBoard() && t->FreezeValue() > 0 && t->TopFree()) {
+                    t->FreezeValue(t->FreezeValue() - 1);
+                    _thawed.push_back(t);
+                }
+            }
+        }
+        AfterRemoval(tiles);
+    }
+
+    void AfterRemoval(const std::vector<TileData*>& removed) {
+        auto gone = [](const TileData* t) { return !t->IsOnBoard(); };
+        _onBoard.erase(std::remove_if(_onBoard.begin(), _onBoard.end(), gone), _onBoard.end());
+        _frozen.erase(
+            std::remove_if(_frozen.begin(), _frozen.end(),
+                           [](const TileData* t) { return !t->IsOnBoard() || t->FreezeValue() <= 0; }),
+            _frozen.end());
+        if (!_incremental) {
+            _board.CheckInteractableTiles();
+            _incremental = _board._rules.grid.IsBuilt();
+            return;
+        }
+        detail::FreedomGrid& grid = _board._rules.grid;
+        for (const TileData* r : removed)
+            grid.Remove(*r);
+        for (TileData* t : _onBoard) {
+            bool affected = std::find(_thawed.begin(), _thawed.end(), t) != _thawed.end();
+            for (std::size_t i = 0; i < removed.size() && !affected; ++i)
+                affected = Touches(*removed[i], *t);
+            if (affected) grid.Apply(*t);
+        }
+        _thawed.clear();
+    }
+
+    BoardData& _board;
+    bool _incremental = false;
+    std::vector<TileData*> _onBoard;   // Tiles order
+    std::vector<TileData*> _frozen;    // on the board with FreezeValue > 0, Tiles order
+    std::vector<TileData*> _floating;  // floating items; they never move
+    std::vector<TileData*> _taken;
+    std::vector<TileData*> _thawed;
+    std::vector<TileData*> _single{nullptr};
+};
+
+std::optional<BoardData> BoardData::GenerateWinnableBoard(bool useSeed, bool removeIce,
+                                                          IRandom& random) const {
+    BoardData copy(*this);
+    if (removeIce) {
+        for (TileData& t : copy.Tiles)
+            t.FreezeValue(0);
+    }
+    // From this board, so tiles that removeIce thawed in the copy still keep their places.
+    std::vector<int32_t> skip;
+    for (const TileData& t : Tiles) {
+        if (t.IsOnBoard() && (t.FreezeValue() > 0 || t.IsFloatingItem())) skip.push_back(t.ID());
+    }
+    copy.ShuffleBoard(useSeed ? copy.Seed : -1, skip, random);
+    Simulation simulation(copy);
+    simulation.Recompute();
+
+    std::vector<TileData*> taken;
+    int32_t reshuffles = 0;
+    do {
+        simulation.TakeFreeFloatingItems();
+        std::optional<TilePair> pair = simulation.PickPair(copy.Seed, random);
+        if (pair || simulation.TilesOnBoard() == 0) {
+            taken.clear();
+            if (pair) taken.assign(pair->begin(), pair->end());
+            simulation.TakeAsMove(taken);
+            copy.AddMove(taken, true, false);
+        } else {
+            if (++reshuffles > kMaxReshuffles) return std::nullopt;
+            copy.ShuffleBoard(SeedPlus(copy.Seed, reshuffles), skip, random);
+            simulation.Recompute();
+        }
+    } while (simulation.TilesOnBoard() > 0);
+    return copy;
+}
+
+void BoardData::SetWinnableBoardData(const BoardData& boardData, bool removeIce) {
+    const detail::TileLookup tileWithId(Tiles);
+    for (const TileData& solved : boardData.Tiles) {
+        TileData* tile = tileWithId(solved.ID());
+        if (!tile) continue;
+        tile->SetPositionOnLayer(solved.GridPosition());
+        if (removeIce) tile->FreezeValue(0);
+    }
+    WinnableMoves = boardData.Moves;
+}
+
+void BoardData::SetWinnableBoardData(const std::optional<BoardData>& boardData, bool removeIce) {
+    if (boardData) SetWinnableBoardData(*boardData, removeIce);
+}
+
+bool BoardData::IsBoardWinnable(IRandom& random) const {
+    BoardData copy(*this);
+    Simulation simulation(copy);
+    simulation.Track();
+    while (simulation.TilesOnBoard() > 0) {
+        std::optional<TilePair> pair = simulation.PickPair(-1, random);
+        if (!pair) return false;
+        for (TileData* t : *pair)
+            simulation.TakeLocationOnly(*t);
+    }
+    return true;
+}
+
 void BoardData::InitializeDynamicData(LevelData& level, IRandom& random) {
-    (void)level;
-    (void)random;
-    throw std::logic_error("generated levels are not supported yet");
+    const std::size_t positions = level.TilePositions.size();
+    if (positions % 2 != 0) {
+        throw std::invalid_argument(
+            fmt::format("level {}: a generated level needs an even number of tile positions, this one has {}",
+                        level.Id(), positions));
+    }
+
+    // Placeholder pairs: the first faces of the catalogue that are not flowers or
+    // seasons, three distinct faces for every four pairs, repeated as needed.
+    Tiles.clear();
+    const auto pairs = static_cast<int32_t>(positions / 2);
+    const int32_t distinct = std::max(1, static_cast<int32_t>(static_cast<float>(pairs) * 0.75f));
+    std::vector<TileDataSimplified> placeholders;
+    for (const TileDataSimplified& face : GameData::GetAllTiles()) {
+        if (!face.IsSpecialType() && static_cast<int32_t>(placeholders.size()) < distinct) {
+            placeholders.push_back(face);
+        }
+    }
+    Tiles.reserve(positions);
+    for (int32_t p = 0; p < pairs; ++p) {
+        const TileDataSimplified& face = placeholders[static_cast<std::size_t>(p) % placeholders.size()];
+        Tiles.emplace_back(2 * p, face.Type, face.Value);
+        Tiles.emplace_back(2 * p + 1, face.Type, face.Value);
+    }
+    for (std::size_t i = 0; i < positions; ++i)
+        Tiles[i].Initialize(level.TilePositions[i]);
+
+    // Some layouts leave a seed stuck for good (two tiles stacked on one another can never
+    // be freed by a reshuffle); the next seeds are tried from the same arrangement.
+    const int32_t configuredSeed = Seed;
+    std::optional<BoardData> solved = GenerateWinnableBoard(true, false, random);
+    for (int32_t further = 1; !solved && further <= kMaxFurtherSeeds; ++further) {
+        Seed = SeedPlus(configuredSeed, further);
+        solved = GenerateWinnableBoard(true, false, random);
+    }
+    if (!solved) {
+        Seed = configuredSeed;
+        Log::Warning("level {}: no winnable deal for seeds {} to {}; the layout is dealt unsolved",
+                     level.Id(), configuredSeed, SeedPlus(configuredSeed, kMaxFurtherSeeds));
+    } else if (Seed != configuredSeed) {
+        level.Seed = Seed;
+        Log::Info("level {}: seed {} gives no winnable deal, using seed {}", level.Id(), configuredSeed,
+                  Seed);
+    }
+    SetWinnableBoardData(solved, false);
+
+    // One group of positions per placeholder face, in the order of the faces' first tiles.
+    std::unordered_map<GridPos, int32_t, GridPosHash> positionIndex;
+    for (std::size_t i = 0; i < positions; ++i)
+        positionIndex.emplace(level.TilePositions[i], static_cast<int32_t>(i));
+    std::unordered_map<int32_t, std::size_t> groupOfFace;
+    level.MatchIndexes.clear();
+    level.Tiles.clear();
+    for (const TileData& t : Tiles) {
+        auto [group, added] = groupOfFace.emplace(t.DataId(), level.MatchIndexes.size());
+        if (added) level.MatchIndexes.emplace_back();
+        level.MatchIndexes[group->second].push_back(positionIndex.at(t.GridPosition()));
+    }
+
+    // A real face for each group: by weight from the scheme's faces while any are left,
+    // each used once, otherwise any catalogue face not used yet.
+    std::vector<TileDataSimplified> catalogue = GameData::GetAllTiles();
+    std::vector<TileDataSimplified> scheme = level.TilesInScheme;
+    for (std::size_t g = 0; g < level.MatchIndexes.size(); ++g) {
+        TileDataSimplified face;
+        if (!scheme.empty()) {
+            const std::size_t picked = *MahjongExtensions::RandomIndexByWeight(scheme, random);
+            face = scheme[picked];
+            scheme.erase(scheme.begin() + static_cast<std::ptrdiff_t>(picked));
+        } else {
+            if (catalogue.empty()) catalogue = GameData::GetAllTiles();  // more groups than faces
+            face = catalogue[static_cast<std::size_t>(random.Range(0, static_cast<int>(catalogue.size())))];
+        }
+        level.Tiles.push_back(face);
+        catalogue.erase(std::remove_if(catalogue.begin(), catalogue.end(),
+                                       [&](const TileDataSimplified& c) {
+                                           return c.Type == face.Type && c.Value == face.Value;
+                                       }),
+                        catalogue.end());
+    }
 }
 
 }  // namespace mahjong

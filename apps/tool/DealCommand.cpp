@@ -54,7 +54,8 @@ int RunDeal(const DealOptions& options, ToolContext& context) {
     } catch (const LevelFormatError& e) {
         throw ToolUsageError(fmt::format("--level: {}", e.what()));
     } catch (const std::logic_error& e) {
-        // Deals the board model cannot build yet (generated levels).
+        // Levels that parse but cannot be dealt (a generated layout with an odd number of
+        // positions).
         throw ToolUsageError(fmt::format("--level: cannot deal this level: {}", e.what()));
     }
     context.out << board.ToJson(2) << '\n';

@@ -170,13 +170,22 @@ TEST(Deal, CatalogueEffectsAreAppliedAfterTheFacesInEffectOrder) {
     EXPECT_FALSE(board.Tiles[4].IsInteractable());
 }
 
-TEST(Deal, GeneratedLevelsAreNotSupportedYet) {
+TEST(Deal, GeneratedLevelsGetAWinnableDeal) {
     ScriptedRandom random;
     LevelData level("5|1||0;2", LevelDifficulty::Easy);
     level.ParseLevelData(random);
     level.InitializeConfigs(LevelType::Generated, 0);
     BoardData board;
-    EXPECT_THROW(board.Initialize(level, {}, random), std::logic_error);
+    board.Initialize(level, {}, random);
+    ASSERT_EQ(board.Tiles.size(), 2u);
+    EXPECT_EQ(board.Tiles[0].DataId(), board.Tiles[1].DataId());
+    EXPECT_TRUE(board.Tiles[0].IsInteractable() && board.Tiles[1].IsInteractable());
+    ASSERT_EQ(board.WinnableMoves.size(), 1u);
+    EXPECT_EQ(board.WinnableMoves[0].IDs.size(), 2u);
+    ASSERT_EQ(level.MatchIndexes.size(), 1u);
+    std::vector<int32_t> group = level.MatchIndexes[0];
+    std::sort(group.begin(), group.end());
+    EXPECT_EQ(group, (std::vector<int32_t>{0, 1}));
 }
 
 TEST(Deal, StartParametersThenLevel) {

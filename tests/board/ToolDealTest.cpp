@@ -7,7 +7,9 @@
 
 #include "apps/tool/Tool.h"
 #include "board/BoardData.h"
+#include "tests/board/RulesTestSupport.h"
 #include "tests/board/TestRandom.h"
+#include "tests/board/reference/TestLayouts.h"
 
 namespace mahjong {
 namespace {
@@ -20,10 +22,10 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Tool(const std::vector<std::string>& args) {
+ToolRun Tool(const std::vector<std::string>& args, uint32_t randomSeed = 1) {
     std::ostringstream out;
     std::ostringstream err;
-    ScriptedRandom random;
+    ScriptedRandom random(randomSeed);
     int status = RunTool(args, out, err, random);
     return {status, out.str(), err.str()};
 }
@@ -78,7 +80,7 @@ TEST(ToolDeal, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"deal", "--level", kExample, "--seed", "99999999999"}, "--seed"},
         {{"deal", "--level", kExample, "--colour", "red"}, "--colour"},
         {{"deal", "--level", kExample, "--game-type", "weekly"}, "weekly"},
-        {{"deal", "--level", "1|1||0;2"}, "generated levels are not supported yet"},
+        {{"deal", "--level", "1|1||0;2;4"}, "even number of tile positions"},
         {{"deal", "--id", "10003"}, "--id"},
         {{"deal", "--level", kExample, "--id", "10003"}, "exactly one"},
         {{"deal"}, "exactly one"},
@@ -94,6 +96,35 @@ TEST(ToolDeal, BadInputIsOneLineOnStderrAndStatusTwo) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
         EXPECT_NE(run.err.find(mentions), std::string::npos) << shown << ": " << run.err;
     }
+}
+
+TEST(ToolDeal, GeneratedLayoutsAreDealtWithTheirWinnableMoves) {
+    // The 36-tile pyramid without faces; the seed fixes positions and moves, the engine
+    // draws the faces.
+    const std::string level = testlayouts::GeneratedLevelString("30002", 4711, testlayouts::Pyramid36());
+    ToolRun first = Tool({"deal", "--level", level}, 1);
+    ToolRun second = Tool({"deal", "--level", level}, 2);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    BoardData a = Board(first);
+    BoardData b = Board(second);
+    EXPECT_EQ(a.Seed, 4711);
+    ASSERT_EQ(a.Tiles.size(), 36u);
+    ASSERT_EQ(b.Tiles.size(), 36u);
+    for (std::size_t i = 0; i < a.Tiles.size(); ++i) {
+        EXPECT_EQ(a.Tiles[i].ID(), static_cast<int32_t>(i));
+        EXPECT_EQ(a.Tiles[i].GridPosition(), b.Tiles[i].GridPosition()) << "tile " << i;
+    }
+    EXPECT_EQ(a.WinnableMoves.size(), 18u);
+    EXPECT_EQ(a.WinnableMoves, b.WinnableMoves);
+    EXPECT_TRUE(ClearedByWinnableMoves(a));
+    EXPECT_TRUE(ClearedByWinnableMoves(b));
+
+    // --seed replaces the level's seed.
+    BoardData other = Board(Tool({"deal", "--level", level, "--seed", "4712"}));
+    EXPECT_EQ(other.Seed, 4712);
+    EXPECT_NE(other.WinnableMoves, a.WinnableMoves);
+    EXPECT_TRUE(ClearedByWinnableMoves(other));
 }
 
 TEST(ToolDeal, HelpGoesToStdout) {

@@ -1,0 +1,289 @@
+// The board's rule operations against the literal rules (tests/board/reference) over
+// many random layouts and seeds: the same flags, lists, moves and deals, and the same
+// draws from identically seeded engine generators.
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Random.h"
+#include "board/BoardData.h"
+#include "board/LevelData.h"
+#include "tests/board/RulesTestSupport.h"
+#include "tests/board/TestRandom.h"
+#include "tests/board/reference/ReferenceRules.h"
+#include "tests/board/reference/TestLayouts.h"
+
+namespace mahjong {
+namespace {
+
+// Fewer cases in unoptimised (sanitizer) builds, where the literal rules are slow.
+#ifdef NDEBUG
+constexpr int kScale = 8;
+#else
+constexpr int kScale = 1;
+#endif
+
+using testlayouts::RandomLayoutOptions;
+
+RandomLayoutOptions SomeOptions(std::mt19937& rng) {
+    RandomLayoutOptions options;
+    options.maxTiles = std::uniform_int_distribution<int>(4, 90)(rng);
+    options.maxLayers = std::uniform_int_distribution<int>(1, 5)(rng);
+    options.maxColumns = std::uniform_int_distribution<int>(2, 12)(rng);
+    options.maxRows = std::uniform_int_distribution<int>(1, 8)(rng);
+    return options;
+}
+
+// Draws one more value from each generator: equal when both made the same draws.
+void ExpectSameDraws(DefaultRandom& a, DefaultRandom& b, const std::string& where) {
+    EXPECT_EQ(a.Range(0, 1 << 30), b.Range(0, 1 << 30)) << where << ": the engine draws differ";
+}
+
+TEST(RulesDifferential, GeneratedLevelsMatchTheLiteralRules) {
+    int solved = 0;
+    int cases = 150 * kScale;
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 rng(static_cast<uint32_t>(c));
+        std::vector<GridPos> layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
+        int32_t seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 17 == 0) seed = -1 - c % 3;                       // unseeded generation
+        if (c % 29 == 0) seed = INT32_MAX - c % 5;                // seeds that wrap
+        const std::string id = c % 7 == 0 ? "6000101" : "20004";  // some adventure buckets
+        ScriptedRandom parse;
+        LevelData levelA(testlayouts::GeneratedLevelString(id, seed, layout), LevelDifficulty::Easy);
+        levelA.ParseLevelData(parse);
+        levelA.InitializeConfigs(LevelType::Generated, 0);
+        if (c % 3 == 0)
+            levelA.TilesInScheme = {{TileType::Wind, 1, 3}, {TileType::Dot, 4, 1}, {TileType::Flower, 1, 2}};
+        LevelData levelB = levelA;
+
+        BoardData a, b;
+        for (BoardData* board : {&a, &b}) {
+            board->Reset();
+            board->Seed = levelA.Seed;
+            board->Id = levelA.Id();
+            board->GameType = c % 5 == 0 ? GameType::Adventure : GameType::Progression;
+        }
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        a.InitializeDynamicData(levelA, randomA);
+        reference::InitializeDynamicData(b, levelB, randomB);
+
+        const std::string where = "case " + std::to_string(c) + ": " + levelA.RawData();
+        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
+        EXPECT_EQ(levelA.Seed, levelB.Seed) << where;
+        EXPECT_EQ(levelA.Tiles, levelB.Tiles) << where;
+        EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << where;
+        ExpectSameDraws(randomA, randomB, where);
+        if (!a.WinnableMoves.empty()) {
+            ++solved;
+            EXPECT_TRUE(ClearedByWinnableMoves(a)) << where;
+        }
+    }
+    EXPECT_GT(solved, cases / 2) << "most random layouts are solvable";
+}
+
+// A board in play: faces from a few kinds (so that pairs abound), some effects, some
+// tiles already in stock, freedom by the literal rule.
+BoardData PlayedBoard(std::mt19937& rng, const std::vector<GridPos>& layout) {
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; };
+    const int kinds = std::uniform_int_distribution<int>(1, 8)(rng);
+    std::vector<TileDataSimplified> faces;
+    for (std::size_t i = 0; i < layout.size(); i += 2) {
+        const int k = std::uniform_int_distribution<int>(0, kinds - 1)(rng);
+        const TileDataSimplified face =
+            k == 0   ? TileDataSimplified(TileType::Flower, 1 + static_cast<int>(i) % 4)
+            : k == 1 ? TileDataSimplified(TileType::DailyChallenge, 1 + static_cast<int>(i) % 2)
+                     : TileDataSimplified(TileType::Dot, k);
+        faces.push_back(face);
+        faces.push_back(face);
+    }
+    std::shuffle(faces.begin(), faces.end(), rng);
+    BoardData board = testlayouts::BoardWithFaces(layout, faces);
+    board.Seed = chance(0.3) ? -1 : std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+    if (chance(0.3)) board.GameType = GameType::Adventure;
+    if (chance(0.1)) board.Id = "7000003";
+    for (TileData& t : board.Tiles) {
+        if (chance(0.08)) t.SetEffectType(TileEffect::Frozen);
+        if (chance(0.05)) t.FreezeValue(std::uniform_int_distribution<int>(1, 3)(rng));
+        if (chance(0.08)) t.SetEffectType(TileEffect::Memory);
+        if (chance(0.04)) t.SetEffectType(TileEffect::FloatingItem);
+        if (chance(0.05)) t.SetLocation(TileLocation::Stock);
+        if (chance(0.03)) t.IsTutorial(true);
+    }
+    reference::CheckInteractableTiles(board);
+    return board;
+}
+
+// Layouts beyond the random ones: the benchmark pyramids, a board too wide for the
+// grid, two tiles at one position, and repeated ids (the last two only the scans hold).
+std::vector<GridPos> SpecialLayout(int which) {
+    switch (which) {
+        case 0:
+            return testlayouts::Pyramid144();
+        case 1:
+            return testlayouts::Pyramid36();
+        case 2: {
+            std::vector<GridPos> wide;
+            for (int i = 0; i < 40; ++i)
+                wide.push_back({3 * i, i % 3, 1 + i % 2});
+            return wide;
+        }
+        default: {
+            std::vector<GridPos> doubled = testlayouts::Pyramid36();
+            doubled[5] = doubled[4];
+            return doubled;
+        }
+    }
+}
+
+// Records the notifications that views would see, as (tile index, kind) pairs.
+struct NotificationLog {
+    std::vector<std::pair<int, int>> entries;
+
+    void Watch(BoardData& board) {
+        for (std::size_t i = 0; i < board.Tiles.size(); ++i) {
+            TileData& t = board.Tiles[i];
+            const int index = static_cast<int>(i);
+            t.OnInteractableStateChanged.Add([this, index] { entries.push_back({index, 0}); });
+            t.OnFreezeValueChanged.Add([this, index] { entries.push_back({index, 1}); });
+            t.OnFaceUpStateChanged.Add([this, index] { entries.push_back({index, 2}); });
+            t.OnHighlightedStateChanged.Add([this, index] { entries.push_back({index, 3}); });
+        }
+    }
+};
+
+std::vector<TileData*> Same(BoardData& other, const BoardData& board, const std::vector<TileData*>& tiles) {
+    std::vector<TileData*> out;
+    for (const TileData* t : tiles)
+        out.push_back(&other.Tiles[static_cast<std::size_t>(t - board.Tiles.data())]);
+    return out;
+}
+
+// Board c of the step-by-step cases, built the same way on every call.
+BoardData CaseBoard(int c, int randomCases) {
+    std::mt19937 rng(static_cast<uint32_t>(1000 + c));
+    const std::vector<GridPos> layout = c < randomCases ? testlayouts::RandomLayout(rng, SomeOptions(rng))
+                                                        : SpecialLayout((c - randomCases) % 4);
+    BoardData board = PlayedBoard(rng, layout);
+    if (c >= randomCases + 4) {
+        // Repeated ids: every fifth tile takes the id of the one before it.
+        BoardData repeated(board);
+        repeated.Tiles.clear();
+        for (std::size_t i = 0; i < board.Tiles.size(); ++i) {
+            const auto id = static_cast<int32_t>(i % 5 == 1 ? i - 1 : i);
+            repeated.Tiles.emplace_back(id, board.Tiles[i].Type(), board.Tiles[i].Value());
+            repeated.Tiles.back().Initialize(board.Tiles[i].GridPosition());
+        }
+        board = std::move(repeated);
+        reference::CheckInteractableTiles(board);
+    }
+    return board;
+}
+
+TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
+    const int randomCases = 60 * kScale;
+    for (int c = 0; c < randomCases + 8; ++c) {
+        BoardData a = CaseBoard(c, randomCases);
+        BoardData b = CaseBoard(c, randomCases);
+        std::mt19937 rng(static_cast<uint32_t>(c));
+        auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; };
+        a.CheckInteractableTiles();
+        reference::CheckInteractableTiles(b);
+        NotificationLog logA, logB;
+        logA.Watch(a);
+        logB.Watch(b);
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        const std::string where = "case " + std::to_string(c);
+        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
+
+        for (int step = 0; step < 200 && a.HasAnyTileOnBoard(); ++step) {
+            const std::string at = where + " step " + std::to_string(step);
+            const double action = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+            if (action < 0.55) {
+                const bool useWinnable = chance(0.5);
+                const int32_t seed = chance(0.5) ? -1 : std::uniform_int_distribution<int32_t>(0, 1000)(rng);
+                const bool allowMemory = chance(0.3);
+                std::vector<TileData*> hintA = a.HintMove(useWinnable, seed, allowMemory, randomA);
+                std::vector<TileData*> hintB =
+                    reference::HintMove(b, useWinnable, seed, allowMemory, randomB);
+                ASSERT_EQ(TileIndexes(a, hintA), TileIndexes(b, hintB)) << at;
+                if (hintA.empty()) continue;
+                a.MoveTilesToStock(hintA);
+                a.AddMove(hintA, true, false);
+                reference::MoveTilesToStock(b, hintB);
+                reference::AddMove(b, hintB, true, false);
+            } else if (action < 0.65) {
+                ASSERT_EQ(PairIndexes(a, a.AllCombinations()), PairIndexes(b, reference::AllCombinations(b)))
+                    << at;
+                const std::vector<TileData*> boardA = a.BoardTiles();
+                ASSERT_EQ(PairIndexes(a, BoardData::AllCombinations(boardA)),
+                          PairIndexes(b, reference::AllCombinations(Same(b, a, boardA))))
+                    << at;
+                ASSERT_EQ(PairIndexes(a, BoardData::GetLayerPairs(boardA)),
+                          PairIndexes(b, reference::GetLayerPairs(Same(b, a, boardA))))
+                    << at;
+            } else if (action < 0.72 && !a.Moves.empty()) {
+                std::vector<TileData*> undo;
+                for (int32_t id : a.Moves.back().IDs)
+                    undo.push_back(a.GetTile(id));
+                a.RemoveLastMove();
+                b.Moves.pop_back();
+                a.MoveTilesToBoard(undo);
+                reference::MoveTilesToBoard(b, Same(b, a, undo));
+            } else if (action < 0.8) {
+                std::vector<int32_t> skip;
+                for (const TileData& t : a.Tiles) {
+                    if (chance(0.1)) skip.push_back(t.ID());
+                }
+                const int32_t seed = chance(0.5) ? -1 : std::uniform_int_distribution<int32_t>(0, 1000)(rng);
+                a.ShuffleBoard(seed, skip, randomA);
+                reference::ShuffleBoard(b, seed, skip, randomB);
+                a.CheckInteractableTiles();
+                reference::CheckInteractableTiles(b);
+            } else if (action < 0.86) {
+                const bool useSeed = chance(0.5);
+                const bool removeIce = chance(0.3);
+                std::optional<BoardData> genA = a.GenerateWinnableBoard(useSeed, removeIce, randomA);
+                std::optional<BoardData> genB =
+                    reference::GenerateWinnableBoard(b, useSeed, removeIce, randomB);
+                ASSERT_EQ(genA.has_value(), genB.has_value()) << at;
+                if (genA) {
+                    ASSERT_EQ(Snapshot(*genA), Snapshot(*genB)) << at;
+                    if (chance(0.5)) {
+                        a.SetWinnableBoardData(genA, removeIce);
+                        reference::SetWinnableBoardData(b, genB, removeIce);
+                        a.CheckInteractableTiles();
+                        reference::CheckInteractableTiles(b);
+                    }
+                }
+            } else if (action < 0.9) {
+                ASSERT_EQ(a.IsBoardWinnable(randomA), reference::IsBoardWinnable(b, randomB)) << at;
+            } else {
+                // Outside changes between rule calls: a freeze count, a tutorial flag, a
+                // tile leaving or returning on its own.
+                const auto i = std::uniform_int_distribution<std::size_t>(0, a.Tiles.size() - 1)(rng);
+                const int what = std::uniform_int_distribution<int>(0, 3)(rng);
+                for (BoardData* board : {&a, &b}) {
+                    TileData& t = board->Tiles[i];
+                    if (what == 0) t.FreezeValue(t.FreezeValue() == 0 ? 1 : 0);
+                    if (what == 1) t.IsTutorial(!t.IsTutorial());
+                    if (what == 2) t.SetLocation(t.IsOnBoard() ? TileLocation::Stock : TileLocation::Board);
+                    if (what == 3) t.IsInteractable(!t.IsInteractable());
+                }
+                if (chance(0.7)) {
+                    a.CheckInteractableTiles();
+                    reference::CheckInteractableTiles(b);
+                }
+            }
+            ASSERT_EQ(Snapshot(a), Snapshot(b)) << at;
+            ASSERT_EQ(logA.entries, logB.entries) << at;
+        }
+        ExpectSameDraws(randomA, randomB, where);
+    }
+}
+
+}  // namespace
+}  // namespace mahjong
