@@ -36,6 +36,7 @@ namespace mahjong {
 
 class IRandom;
 class LevelData;
+struct TilesCollectionsDefinition;
 
 // Two tiles that match, as the pair lists give them (first tile first in list order).
 using TilePair = std::array<TileData*, 2>;
@@ -233,6 +234,24 @@ public:
     bool IsBoardWinnable(IRandom& random) const;
     // Places the effects of a new deal (step 5 of building a deal).
     void InitializeEffectTiles(const LevelData& level, IRandom& random);
+    // A layer drawn by weight: element 0 weighs MaxLayer, element 1 the layer below, and
+    // so on down to layer 1 (extra elements are unused). -1 without weights, or when the
+    // draw reaches no layer (weights that sum to 0).
+    int32_t GetLayerByProbability(const std::vector<int32_t>& weights, IRandom& random) const;
+    // The tile at the mirrored column 2 * int(GridSize.X) - 2 - x, same row and layer;
+    // null for a tile on the axis or when no tile is there.
+    TileData* GetSymmetricalTile(const TileData& tile);
+    // Adventure games: the tiles that serve the level's objective become adventure tiles.
+    void InitializeAdventureTiles(const LevelData& level);
+
+    // Splits the tiles into the tile sets of a collection: every group of tiles that can
+    // match one another goes to one set, drawn per group; a set that already holds its
+    // share of the board sends further groups to the default set (empty name). An empty
+    // collection name changes nothing.
+    void InitializeTileSets(const std::string& tilesCollectionName,
+                            const TilesCollectionsDefinition& definitions, IRandom& random);
+    // The name of the first set that holds the tile; empty when none does.
+    std::string GetTileSetForTile(int32_t tileId) const;
 
     // The saved form. indent < 0 writes compact text.
     std::string ToJson(int indent = -1) const;

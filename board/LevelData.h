@@ -26,6 +26,10 @@
 namespace mahjong {
 
 class IRandom;
+struct BucketData;
+struct EffectTilesParameters;
+struct ProgressionData;
+struct TilesSchemes;
 
 // A text that cannot be a level. The message names the field and entry at fault.
 class LevelFormatError : public std::runtime_error {
@@ -67,6 +71,15 @@ public:
     void InitializeConfigs(LevelType levelType, int32_t tilesScheme);
     void InitializeConfigs(LevelType levelType, int32_t tilesScheme, std::string progressionId,
                            LevelObjective levelObjective, std::string tilesCollectionName);
+    // From a progression entry: its scheme id with the scheme's weighted faces (none for an
+    // unknown scheme), level type, tutorial and free-tile highlight. Objective is kept.
+    void InitializeConfigs(const ProgressionData& progressionData, const TilesSchemes& tilesSchemes);
+    // The effect counts and layer weights of a dynamic level (others are left as they
+    // are), from whichever of the three is given: counts drawn from the entry's ranges,
+    // the parameters' weights, the bucket's frozen tiles.
+    void InitializeEffectTiles(const ProgressionData* progressionData,
+                               const EffectTilesParameters* effectTilesParameters, const BucketData* bucketData,
+                               IRandom& random);
 
     int32_t Seed = 0;
     LevelDifficulty Difficulty = LevelDifficulty::VeryEasy;
