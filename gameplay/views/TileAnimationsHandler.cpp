@@ -1,0 +1,205 @@
+#include "gameplay/views/TileAnimationsHandler.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gameplay/board/BlockerProcessScope.h"
+#include "gameplay/board/BoardManager.h"
+
+namespace mahjong {
+
+namespace T = TileAnimationTimes;
+
+namespace {
+
+constexpr float kMeetingZ = 95.0f;
+
+Float3 Offset(Float3 p, float dx) {
+    return {p.X + dx, p.Y, p.Z};
+}
+
+// The landing of one tile after its flight began: turn flat with the rest shadow, then the
+// second shadow, then the outline, each after its gap.
+struct Landing {
+    TileData* tile = nullptr;
+    double start = 0;
+    int step = 0;
+};
+
+constexpr double kTurnAt = T::TileRotationDelay;
+constexpr double kSecondShadowAt = kTurnAt + T::TimeForTilesToRotate + T::TimeForSecondShadowToFadeIn;
+constexpr double kOutlineAt = kSecondShadowAt + 2 * T::TimeForSecondShadowToFadeIn;
+
+// Advances every landing whose next step is due; true while any is unfinished.
+bool AdvanceLandings(std::vector<Landing>& landings, double now) {
+    bool pending = false;
+    for (Landing& l : landings) {
+        double t = now - l.start + 1e-9;
+        if (l.step == 0 && t >= kTurnAt) {
+            l.tile->SetRotation({0, 0, 0}, static_cast<float>(T::TimeForTilesToRotate));
+            l.tile->SetShadow(TileShadows::Default, static_cast<float>(T::TimeForTilesToRotate));
+            l.step = 1;
+        }
+        if (l.step == 1 && t >= kSecondShadowAt) {
+            l.tile->SetSecondShadow(true, static_cast<float>(T::TimeForSecondShadowToFadeIn));
+            l.step = 2;
+        }
+        if (l.step == 2 && t >= kOutlineAt) {
+            l.tile->SetOutline(true, static_cast<float>(T::TimeForSecondShadowToFadeIn));
+            l.step = 3;
+        }
+        pending = pending || l.step < 3;
+    }
+    return pending;
+}
+
+}  // namespace
+
+Task<> TileAnimationsHandler::Shuffle(BoardManager& boardManager, std::function<void()> onCompleted) {
+    BlockerProcessScope blocker(_inputsHandler, BlockerProcesses::Shuffle);
+    co_await Delay(T::StartDelay);
+    _sounds.PlaySound(SoundCues::TilesDistributed);
+
+    BoardData& board = boardManager.BoardData();
+    IBoardView& view = boardManager.BoardView();
+    const float s = BoardData::TileScale * boardManager.GetBoardScaleCoef();
+    const Float3 scale{s, s, s};
+    for (TileData* tile : board.StockTiles()) {
+        tile->SetScale(scale, 0);
+        tile->SetPosition(view.StockPosition(), false, 0);
+    }
+
+    std::vector<TileData*> tiles = board.BoardTiles();
+    std::stable_sort(tiles.begin(), tiles.end(), [](const TileData* a, const TileData* b) {
+        if (a->Layer() != b->Layer()) return a->Layer() < b->Layer();
+        if (a->Y() != b->Y()) return a->Y() > b->Y();
+        return a->X() < b->X();
+    });
+    std::vector<Float3> positions;
+    positions.reserve(tiles.size());
+    for (const TileData* tile : tiles)
+        positions.push_back(boardManager.GetPositionByGridPosition(tile->GridPosition()));
+
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        TileData& tile = *tiles[i];
+        const Float3 p = positions[i];
+        tile.SetScale(scale, 0);
+        const DealEntrySide side = GetDealEntrySide(tile.GridPosition(), board.GridSize);
+        const bool vertical = side == DealEntrySide::Top || side == DealEntrySide::Bottom;
+        const float d = -0.5f * BoardData::TileSize.Z * static_cast<float>(vertical ? tile.X() : tile.Y());
+        switch (side) {
+            case DealEntrySide::Top:
+                tile.SetPosition({p.X, view.SpawnTop().Y, 0}, true, 0);
+                tile.SetRotation({90, 0, 0}, 0);
+                tile.SetShadow(TileShadows::Top, 0);
+                break;
+            case DealEntrySide::Right:
+                tile.SetPosition({view.SpawnRight().X, p.Y, d}, true, 0);
+                tile.SetRotation({0, -90, 0}, 0);
+                tile.SetShadow(TileShadows::Right, 0);
+                break;
+            case DealEntrySide::Left:
+                tile.SetPosition({view.SpawnLeft().X, p.Y, d}, true, 0);
+                tile.SetRotation({0, 90, 0}, 0);
+                tile.SetShadow(TileShadows::Left, 0);
+                break;
+            case DealEntrySide::Bottom:
+                tile.SetPosition({p.X, view.SpawnBottom().Y, d}, true, 0);
+                tile.SetRotation({-90, 0, 0}, 0);
+                tile.SetShadow(TileShadows::Bottom, 0);
+                break;
+        }
+        tile.AddPosition.Raise({0, 0, d}, true, 0);
+        tile.SetSecondShadow(false, 0);
+        tile.SetOutline(false, 0);
+    }
+
+    std::vector<Landing> landings;
+    landings.reserve(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        TileData& tile = *tiles[i];
+        tile.SetBoardPosition(positions[i], static_cast<float>(T::TimeForTileToReachSpawn), false);
+        landings.push_back({&tile, _tasks.Now(), 0});
+        AdvanceLandings(landings, _tasks.Now());
+        if ((i + 1) % T::TileConcurrentMovements == 0) {
+            _haptics.LightImpact();
+            // At least one frame: two tiles start per frame.
+            co_await Delay(T::MillisBetweenTileMovements / 1000.0);
+            AdvanceLandings(landings, _tasks.Now());
+        }
+    }
+    while (AdvanceLandings(landings, _tasks.Now()))
+        co_await NextFrame();
+
+    co_await Delay(T::EndDelay);
+    blocker.Release();
+    if (onCompleted) onCompleted();
+}
+
+bool TileAnimationsHandler::IsMatchAnimationCancelled(const ITileView& left, const ITileView& right) const {
+    const TileData* a = left.Tile();
+    const TileData* b = right.Tile();
+    return !a || !b || a->IsOnBoard() || b->IsOnBoard();
+}
+
+Task<> TileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& first, ITileView& second) {
+    TileData* firstTile = first.Tile();
+    TileData* secondTile = second.Tile();
+    if (!firstTile || !secondTile) co_return;
+
+    if (boardManager.BoardData().TutorialId == "effect_tiles") {
+        if (_deactivateHighlightEvent) _deactivateHighlightEvent->Invoke();
+        // The tutorial step after the match releases it.
+        _inputsHandler.AddBlockerProcess(BlockerProcesses::EffectTiles);
+    }
+    for (TileData* tile : {firstTile, secondTile}) {
+        tile->SetIgnoreRayCast(true);
+        if (!tile->IsInteractable()) tile->IsInteractable(true);
+    }
+
+    ITileView* left = &first;
+    ITileView* right = &second;
+    if (firstTile->IsDailyChallenge() && secondTile->IsDailyChallenge()) {
+        if (firstTile->Value() != 1) std::swap(left, right);
+    } else if (first.WorldPosition().X >= second.WorldPosition().X) {
+        std::swap(left, right);
+    }
+    const Float3 a = left->WorldPosition();
+    const Float3 b = right->WorldPosition();
+    const Float3 meeting{(a.X + b.X) / 2, (a.Y + b.Y) / 2, kMeetingZ};
+    const float w = BoardData::TileBaseSize.X * left->WorldScale().X;
+    const float o = w + T::MashOffset;
+    TileData* leftTile = left->Tile();
+    TileData* rightTile = right->Tile();
+
+    auto cancelled = [&] {
+        if (!IsMatchAnimationCancelled(*left, *right)) return false;
+        boardManager.OnTilesMatchCancelled({leftTile, rightTile});
+        return true;
+    };
+    auto moveApart = [&](float distance, double duration) {
+        leftTile->SetPosition(Offset(meeting, -distance), false, static_cast<float>(duration));
+        rightTile->SetPosition(Offset(meeting, distance), false, static_cast<float>(duration));
+    };
+
+    moveApart(o, T::TimeToMoveToExtremities);
+    co_await Delay(T::TimeToMoveToExtremities + T::TimeToWaitBeforeMash);
+    if (cancelled()) co_return;
+    moveApart(1.5f * o, T::TimeToMoveFurther);
+    co_await Delay(T::TimeToMoveFurther);
+    if (cancelled()) co_return;
+    moveApart(w, T::TimeToMash);
+    co_await Delay(T::TimeToMash);
+    if (cancelled()) co_return;
+
+    _sounds.PlaySound(SoundCues::TilesMatched);
+    _haptics.LightImpact();
+    for (TileData* tile : {leftTile, rightTile})
+        tile->SetOpacity(0, static_cast<float>(T::TileFadeDuration), true, true);
+    if (playMatchEffect) playMatchEffect(meeting);
+    co_await Delay(T::TileFadeDuration);
+    if (cancelled()) co_return;
+    boardManager.OnMatchAnimationCompleted(*firstTile, *secondTile, meeting);
+}
+
+}  // namespace mahjong
