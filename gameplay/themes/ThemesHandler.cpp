@@ -108,16 +108,26 @@ Task<> ThemesHandler::Initialize() {
     BackgroundAssets.assign(BackgroundSlots, {});
     // A saved choice that no longer loads (an art set removed by an update, a damaged save)
     // falls back to the first slot instead of keeping the game on the loading screen.
-    if (!co_await LoadBackground(BackgroundId())) {
-        if (BackgroundId() == 0 || !co_await LoadBackground(0)) co_return;
-        Log::Warning("Background {} is not available; using background 0", BackgroundId());
-        _backgroundIdVariable.Value(0);
+    // (Each co_await result goes to a variable first: g++ 12 miscompiles a co_await inside
+    // an if condition whose branch returns.)
+    bool loaded = co_await LoadBackground(BackgroundId());
+    if (!loaded && BackgroundId() != 0) {
+        loaded = co_await LoadBackground(0);
+        if (loaded) {
+            Log::Warning("Background {} is not available; using background 0", BackgroundId());
+            _backgroundIdVariable.Value(0);
+        }
     }
-    if (!co_await LoadTileAssets(std::to_string(TilesFaceId()))) {
-        if (TilesFaceId() == 0 || !co_await LoadTileAssets("0")) co_return;
-        Log::Warning("Tile face set {} is not available; using face set 0", TilesFaceId());
-        _tileFaceIdVariable.Value(0);
+    if (!loaded) co_return;
+    loaded = co_await LoadTileAssets(std::to_string(TilesFaceId()));
+    if (!loaded && TilesFaceId() != 0) {
+        loaded = co_await LoadTileAssets("0");
+        if (loaded) {
+            Log::Warning("Tile face set {} is not available; using face set 0", TilesFaceId());
+            _tileFaceIdVariable.Value(0);
+        }
     }
+    if (!loaded) co_return;
     IsInitialized = true;
     LoadTilesCollection();
     OnInitialized.Invoke();
