@@ -1,0 +1,165 @@
+#include "gameplay/board/HeadlessTileAnimationsHandler.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gameplay/board/BlockerProcessScope.h"
+#include "gameplay/board/BoardManager.h"
+
+namespace mahjong {
+
+namespace T = TileAnimationTimes;
+
+namespace {
+
+Float3 Offset(Float3 p, float dx) {
+    return {p.X + dx, p.Y, p.Z};
+}
+
+}  // namespace
+
+Task<> HeadlessTileAnimationsHandler::Shuffle(BoardManager& boardManager, std::function<void()> onCompleted) {
+    ++_dealsStarted;
+    BlockerProcessScope blocker(_inputsHandler, BlockerProcesses::Shuffle);
+    co_await Delay(T::StartDelay);
+
+    BoardData& board = boardManager.BoardData();
+    IBoardView& view = boardManager.BoardView();
+    const float s = BoardData::TileScale * boardManager.GetBoardScaleCoef();
+    const Float3 scale{s, s, s};
+    for (TileData* tile : board.StockTiles()) {
+        tile->SetScale(scale, 0);
+        tile->SetPosition(view.StockPosition(), false, 0);
+    }
+
+    std::vector<TileData*> tiles = board.BoardTiles();
+    std::stable_sort(tiles.begin(), tiles.end(), [](const TileData* a, const TileData* b) {
+        if (a->Layer() != b->Layer()) return a->Layer() < b->Layer();
+        if (a->Y() != b->Y()) return a->Y() > b->Y();
+        return a->X() < b->X();
+    });
+    std::vector<Float3> positions;
+    positions.reserve(tiles.size());
+    for (const TileData* tile : tiles)
+        positions.push_back(boardManager.GetPositionByGridPosition(tile->GridPosition()));
+
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        TileData& tile = *tiles[i];
+        const Float3 p = positions[i];
+        tile.SetScale(scale, 0);
+        const DealEntrySide side = GetDealEntrySide(tile.GridPosition(), board.GridSize);
+        const bool vertical = side == DealEntrySide::Top || side == DealEntrySide::Bottom;
+        const float d = -0.5f * BoardData::TileSize.Z * static_cast<float>(vertical ? tile.X() : tile.Y());
+        switch (side) {
+            case DealEntrySide::Top:
+                tile.SetPosition({p.X, view.SpawnTop().Y, 0}, true, 0);
+                tile.SetRotation({90, 0, 0}, 0);
+                tile.SetShadow(TileShadows::Top, 0);
+                break;
+            case DealEntrySide::Right:
+                tile.SetPosition({view.SpawnRight().X, p.Y, d}, true, 0);
+                tile.SetRotation({0, -90, 0}, 0);
+                tile.SetShadow(TileShadows::Right, 0);
+                break;
+            case DealEntrySide::Left:
+                tile.SetPosition({view.SpawnLeft().X, p.Y, d}, true, 0);
+                tile.SetRotation({0, 90, 0}, 0);
+                tile.SetShadow(TileShadows::Left, 0);
+                break;
+            case DealEntrySide::Bottom:
+                tile.SetPosition({p.X, view.SpawnBottom().Y, d}, true, 0);
+                tile.SetRotation({-90, 0, 0}, 0);
+                tile.SetShadow(TileShadows::Bottom, 0);
+                break;
+        }
+        tile.AddPosition.Raise({0, 0, d}, true, 0);
+        tile.SetSecondShadow(false, 0);
+        tile.SetOutline(false, 0);
+    }
+
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        TileData& tile = *tiles[i];
+        tile.SetBoardPosition(positions[i], static_cast<float>(T::TimeForTileToReachSpawn), false);
+        tile.SetRotation({0, 0, 0}, static_cast<float>(T::TimeForTilesToRotate));
+        tile.SetShadow(TileShadows::Default, static_cast<float>(T::TimeForTilesToRotate));
+        tile.SetSecondShadow(true, static_cast<float>(T::TimeForSecondShadowToFadeIn));
+        tile.SetOutline(true, static_cast<float>(T::TimeForSecondShadowToFadeIn));
+        if ((i + 1) % T::TileConcurrentMovements == 0) {
+            _haptics.LightImpact();
+            co_await NextFrame();
+        }
+    }
+
+    co_await Delay(T::EndDelay);
+    blocker.Release();
+    if (onCompleted) onCompleted();
+}
+
+bool HeadlessTileAnimationsHandler::IsMatchAnimationCancelled(const ITileView& left,
+                                                              const ITileView& right) const {
+    const TileData* a = left.Tile();
+    const TileData* b = right.Tile();
+    return !a || !b || a->IsOnBoard() || b->IsOnBoard();
+}
+
+Task<> HeadlessTileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& first,
+                                                ITileView& second) {
+    ++_matchesStarted;
+    TileData* firstTile = first.Tile();
+    TileData* secondTile = second.Tile();
+    if (!firstTile || !secondTile) co_return;
+
+    if (boardManager.BoardData().TutorialId == "effect_tiles") {
+        if (_deactivateHighlightEvent) _deactivateHighlightEvent->Invoke();
+        // The tutorial step after the match releases it.
+        _inputsHandler.AddBlockerProcess(BlockerProcesses::EffectTiles);
+    }
+    for (TileData* tile : {firstTile, secondTile}) {
+        tile->SetIgnoreRayCast(true);
+        if (!tile->IsInteractable()) tile->IsInteractable(true);
+    }
+
+    ITileView* left = &first;
+    ITileView* right = &second;
+    if (firstTile->IsDailyChallenge() && secondTile->IsDailyChallenge()) {
+        if (firstTile->Value() != 1) std::swap(left, right);
+    } else if (first.WorldPosition().X >= second.WorldPosition().X) {
+        std::swap(left, right);
+    }
+    const Float3 a = left->WorldPosition();
+    const Float3 b = right->WorldPosition();
+    const Float3 meeting{(a.X + b.X) / 2, (a.Y + b.Y) / 2, 95.0f};
+    const float w = BoardData::TileBaseSize.X * left->WorldScale().X;
+    const float o = w + T::MashOffset;
+    TileData* leftTile = left->Tile();
+    TileData* rightTile = right->Tile();
+
+    auto cancelled = [&] {
+        if (!IsMatchAnimationCancelled(*left, *right)) return false;
+        boardManager.OnTilesMatchCancelled({leftTile, rightTile});
+        return true;
+    };
+
+    leftTile->SetPosition(Offset(meeting, -o), false, static_cast<float>(T::TimeToMoveToExtremities));
+    rightTile->SetPosition(Offset(meeting, o), false, static_cast<float>(T::TimeToMoveToExtremities));
+    co_await Delay(T::TimeToMoveToExtremities + T::TimeToWaitBeforeMash);
+    if (cancelled()) co_return;
+
+    leftTile->SetPosition(Offset(meeting, -1.5f * o), false, static_cast<float>(T::TimeToMoveFurther));
+    rightTile->SetPosition(Offset(meeting, 1.5f * o), false, static_cast<float>(T::TimeToMoveFurther));
+    co_await Delay(T::TimeToMoveFurther);
+    if (cancelled()) co_return;
+
+    leftTile->SetPosition(Offset(meeting, -w), false, static_cast<float>(T::TimeToMash));
+    rightTile->SetPosition(Offset(meeting, w), false, static_cast<float>(T::TimeToMash));
+    co_await Delay(T::TimeToMash);
+    if (cancelled()) co_return;
+
+    _haptics.LightImpact();
+    for (TileData* tile : {leftTile, rightTile})
+        tile->SetOpacity(0, static_cast<float>(T::TileFadeDuration), true, true);
+    co_await Delay(T::TileFadeDuration);
+    boardManager.OnMatchAnimationCompleted(*firstTile, *secondTile, meeting);
+}
+
+}  // namespace mahjong

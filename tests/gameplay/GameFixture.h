@@ -1,0 +1,177 @@
+#pragma once
+// A whole game without a window: the gameplay composition with the stand-in feature, ads,
+// analytics and event handlers, a headless board view and animations, and a save group on
+// a preferences store that the test owns (so a second fixture on the same store is the app
+// started again). Frames run as the engine runs them: dispatcher, frame updaters, tasks.
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/storage/IPreferencesStore.h"
+#include "app/storage/StorageSystem.h"
+#include "app/storage/TessalyGameData.h"
+#include "app/systems/TessalyAutoInitializer.h"
+#include "features/adventure/AdventuresGameplayLogic.h"
+#include "features/daily/DailyChallengeHandler.h"
+#include "features/grove/HarmonyGroveHandler.h"
+#include "features/wisdom/WisdomChallengeHandler.h"
+#include "gameplay/board/HeadlessBoardView.h"
+#include "gameplay/board/HeadlessTileAnimationsHandler.h"
+#include "gameplay/flow/GameplayContext.h"
+#include "monetization/ads/AdsDisplayHandler.h"
+#include "monetization/analytics/AnalyticsHandler.h"
+#include "monetization/noads/NoAdsHandler.h"
+#include "services/events/AdventuresSystem.h"
+#include "services/events/RiverRaceSystem.h"
+
+namespace mahjong::testing {
+
+// Remote values the test sets; fetches answer on the next dispatcher pass.
+class FakeRemoteConfig final : public IRemoteConfigService {
+public:
+    explicit FakeRemoteConfig(Dispatcher& dispatcher) : _dispatcher(dispatcher) {}
+    std::map<std::string, std::string> values;
+
+    std::string GetString(const std::string& key) const override {
+        auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    }
+    bool GetBool(const std::string& key) const override { return GetString(key) == "true"; }
+    void Fetch(std::function<void(bool)> onComplete) override {
+        _dispatcher.Enqueue([onComplete] { onComplete(false); });
+    }
+    std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
+    void SetAttributionFinal() override {}
+
+private:
+    Dispatcher& _dispatcher;
+};
+
+class RecordingSounds final : public ISoundPlayer {
+public:
+    void PlaySound(const std::string& cue) override { played.push_back(cue); }
+    std::vector<std::string> played;
+};
+
+// The engine's frame order on a fake clock: dispatcher, frame updaters, tasks.
+class GameFrames {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    GameFrames(FakeClock& clock, Dispatcher& dispatcher, FrameUpdaters& updaters, TaskRunner& tasks)
+        : _clock(clock), _dispatcher(dispatcher), _updaters(updaters), _tasks(tasks) {}
+
+    void Step() { Run(FrameSeconds); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Step();
+    }
+    // Frames of about one frame's length landing exactly `seconds` later.
+    void Advance(double seconds) {
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds / FrameSeconds)));
+        const double start = _clock.RealtimeSeconds();
+        for (int i = 1; i <= frames; ++i)
+            Run(start + seconds * i / frames - _clock.RealtimeSeconds());
+    }
+
+private:
+    void Run(double delta) {
+        _clock.Advance(delta);
+        _dispatcher.Drain();
+        _updaters.Tick(delta);
+        _tasks.Step();
+    }
+
+    FakeClock& _clock;
+    Dispatcher& _dispatcher;
+    FrameUpdaters& _updaters;
+    TaskRunner& _tasks;
+};
+
+class GameFixture {
+public:
+    explicit GameFixture(IPreferencesStore& store, uint32_t seed = 7)
+        : random(seed), storage(store, updaters, {true, {&gameData}}) {
+        analytics.SetBoardManager(&game.boardManager);
+    }
+    ~GameFixture() { tasks.CancelAll(); }
+    GameFixture(const GameFixture&) = delete;
+    GameFixture& operator=(const GameFixture&) = delete;
+
+    // Start-up: everything enabled, then the systems; returns once storage and remote
+    // configuration are ready.
+    void Start() {
+        core.Enable();
+        dailyConfig.Enable();
+        daily.Enable();
+        game.Enable();
+        gameData.Enable();
+        initializer.AddMainSystem(storage);
+        initializer.AddMainSystem(core.remoteConfigSystem);
+        initializer.AddMainSystem(core.uiSystem);
+        initializer.Start();
+        for (int i = 0; i < 600 && !initializer.MainSystemsInitialized(); ++i)
+            frames.Step();
+    }
+
+    BoardManager& board() { return game.boardManager; }
+    GameplayManager& flow() { return game.gameplayManager; }
+    BoardData& boardData() { return game.boardManager.BoardData(); }
+    UIStateBase* current() const { return core.uiSystem.currentState(); }
+    HeadlessTileView& view(int32_t id) { return *boardView.GetHeadlessTileView(id); }
+    void Tap(const TileData& tile) { view(tile.ID()).Tap(); }
+    // Every tile on the board has a view showing it (the deal has placed them).
+    bool Dealt() {
+        return !core.inputsHandler.HasProcess(BlockerProcesses::Shuffle) && boardView.ActiveViews() > 0;
+    }
+    // Runs frames until the deal is over (at most ten seconds).
+    void WaitForDeal() {
+        for (int i = 0; i < 600 && !Dealt(); ++i)
+            frames.Step();
+    }
+
+    FakeClock clock;
+    Dispatcher dispatcher;
+    FrameUpdaters updaters;
+    TaskRunner tasks{clock};
+    GameFrames frames{clock, dispatcher, updaters, tasks};
+    FakeRemoteConfig remote{dispatcher};
+    DefaultRandom random;
+    LogHaptics haptics;
+    RecordingSounds sounds;
+    GameplayPlatform platform{clock,   dispatcher, updaters,           tasks, remote, random,
+                              haptics, sounds,     MAHJONG_CONTENT_DIR};
+    GameplayCore core{platform};
+
+    WisdomChallengeHandler wisdom;
+    DailyChallengeVariable_Configurable dailyConfig{dispatcher, core.remoteConfigSystem,
+                                                    ConfigKeys::DailyChallenge,
+                                                    DailyChallengeHandler::DefaultConfig()};
+    DailyChallengeHandler daily{clock, core.levelsReader, dailyConfig, core.dailyChallengeState};
+    HarmonyGroveHandler grove;
+    AdventuresGameplayLogic adventures{core.levelsReader, core.levelsRecords.levelsProgressionVariations,
+                                       random};
+    AdsDisplayHandler ads{core.levelsStartedInSessionVariable, core.interstitialPlacementsConfig};
+    NoAdsHandler noAds;
+    AnalyticsHandler analytics{core.playerLevelVariable};
+    RiverRaceSystem riverRace;
+    AdventuresSystem adventuresSystem;
+
+    HeadlessBoardView boardView{clock, core.selectedTileIdVariable, core.inputsHandler, core.settingsHandler};
+    HeadlessTileAnimationsHandler animations{core.inputsHandler, haptics};
+    GameplayContext game{
+        platform,
+        core,
+        {wisdom, daily, grove, adventures, ads, noAds, analytics, riverRace, adventuresSystem},
+        boardView,
+        animations};
+
+    TessalyGameData gameData{"game", core.SavedVariables()};
+    StorageSystem storage;
+    TessalyAutoInitializer initializer;
+};
+
+}  // namespace mahjong::testing
