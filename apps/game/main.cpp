@@ -1,7 +1,10 @@
-// The game's front end. For now it runs the engine demo; the game's composition root joins here.
+// The game's front end: the game in a window, or headless on a fake clock driven by a
+// script; --demo shows the engine demo scene instead.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/game/Demo.h"
+#include "apps/game/Game.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 
@@ -23,6 +27,14 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
         return std::nullopt;
     if (w < 16 || h < 16 || w > 8192 || h > 8192) return std::nullopt;
     return std::make_pair(w, h);
+}
+
+// $XDG_DATA_HOME/mahjong, else ~/.local/share/mahjong, else a folder beside the working one.
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mahjong";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "mahjong";
+    return "mahjong-data";
 }
 
 // The desktop loop: one engine frame per pass, sleeping until the next update is due. A
@@ -43,7 +55,9 @@ int main(int argc, char** argv) {
     std::string script, size = "540x960", content = MAHJONG_CONTENT_DIR, dataDir;
     app.add_flag("--demo", demo, "Show the engine demo scene");
     app.add_flag("--headless", headless, "No window: software rendering on a fake clock");
-    app.add_option("--script", script, "Headless script: wait S, tap X Y, screenshot PATH, quit");
+    app.add_option("--script", script,
+                   "Headless script: wait S, tap X Y, tap-tile ID, play-hint, screenshot PATH, "
+                   "expect-tiles-left N, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
@@ -57,11 +71,6 @@ int main(int argc, char** argv) {
         std::cerr << "--size: expected WxH, for example 540x960\n";
         return 2;
     }
-    if (!demo) {
-        std::cerr << "Only the engine demo is built so far: run with --demo\n";
-        return 2;
-    }
-
     EngineOptions options;
     options.headless = headless;
     options.width = screen->first;
@@ -69,8 +78,18 @@ int main(int argc, char** argv) {
     options.contentRoot = content;
     Engine engine(options);
     if (!engine.Init()) return 1;
-    Demo scene(engine);
-    scene.Start();
+    ScriptRunner runner;
+    std::optional<Demo> demoScene;
+    std::optional<Game> game;
+    if (demo) {
+        demoScene.emplace(engine);
+        demoScene->Start();
+        AddEngineCommands(runner, engine);
+    } else {
+        game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir));
+        game->Start();
+        game->RegisterScriptCommands(runner);
+    }
 
     if (!headless) {
         RunWindowed(engine);
@@ -78,7 +97,5 @@ int main(int argc, char** argv) {
     }
     engine.StepFrame();
     if (script.empty()) return 0;
-    ScriptRunner runner;
-    AddEngineCommands(runner, engine);
     return runner.RunFile(script, std::cerr);
 }

@@ -50,15 +50,15 @@ ThemesHandler::ThemesHandler(Assets& assets, TaskRunner& tasks, TessalyAutoIniti
       _highlightFreeTilesVariable(highlightFreeTilesVariable) {
     // Free tiles keep the art's own colours; blocked tiles, when they are told apart, are
     // multiplied towards a cool grey so the free ones stand out.
-    _faceColors = {Color::White(), Color(0.58f, 0.58f, 0.62f)};
+    _faceColors = {Color::White(), Color(0.66f, 0.66f, 0.70f)};
     _wisdomColors = {Color::White(), Color(0.66f, 0.64f, 0.62f)};
     _outlineColors = {Color::Rgb8(92, 70, 44, 200), Color::Rgb8(52, 50, 56, 220)};
 
     _materialTile = Material("tile", Color::White());
-    _materialTileLocked = Material("tile_locked", Color(0.62f, 0.62f, 0.66f));
+    _materialTileLocked = Material("tile_locked", Color(0.70f, 0.70f, 0.74f));
     _materialTileTransition = Material("tile_transition", Color::White());
     _materialTileBottom = Material("tile_bottom", Color::White());
-    _materialTileBottomLocked = Material("tile_bottom_locked", Color(0.6f, 0.6f, 0.64f));
+    _materialTileBottomLocked = Material("tile_bottom_locked", Color(0.68f, 0.68f, 0.72f));
     _materialTileBottomTransition = Material("tile_bottom_transition", Color::White());
     // Event tiles carry their colour on the body: jade for adventure targets, gold and beige
     // for rare and regular wisdom pieces (blue variants for the blue event art), peach for

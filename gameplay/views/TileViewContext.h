@@ -49,6 +49,21 @@ inline constexpr float LayerShiftY = 0.30f;
 }  // namespace TileGeometry
 
 struct TileViewContext {
+    TileViewContext(TweenManager& tweens_, TaskRunner& tasks_, Scene& scene_, ThemesHandler& themes_,
+                    InputsHandler& inputs_, ISettingsHandler& settings_, ISoundPlayer& sounds_,
+                    IntVariable& selectedTileId_, BoolVariable& highlightFreeTiles_)
+        : tweens(tweens_),
+          tasks(tasks_),
+          scene(scene_),
+          themes(themes_),
+          inputs(inputs_),
+          settings(settings_),
+          sounds(sounds_),
+          selectedTileId(selectedTileId_),
+          highlightFreeTiles(highlightFreeTiles_) {}
+    TileViewContext(const TileViewContext&) = delete;
+    TileViewContext& operator=(const TileViewContext&) = delete;
+
     TweenManager& tweens;
     TaskRunner& tasks;
     Scene& scene;

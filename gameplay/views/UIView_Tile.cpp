@@ -28,6 +28,7 @@ constexpr int kOrderPerRow = 1000;
 constexpr int kOrderInFlight = 100000000;
 // Layer spacing of the board in tile units: the depth a tile's side and shadows stand for.
 constexpr float kLayerDepth = -BoardData::TileSpacing.Z / BoardData::TileScale;
+constexpr Vec2 kShadowShiftPerDepth{0.55f, 0.65f};
 
 Vec3 ToVec3(Float3 v) {
     return {v.X, v.Y, v.Z};
@@ -82,7 +83,7 @@ void UIView_Tile::Build() {
     _secondShadow = SpriteNode::Create("second_shadow");
     _secondShadow->SetSize({RimWidth, RimHeight});
     _secondShadow->SetBorderScale(UnitsPerArtPixel);
-    _secondShadow->SetLocalPosition({-LayerShiftX * 0.9f, -LayerShiftY * 0.9f, kLayerDepth});
+    _secondShadow->SetLocalPosition({-LayerShiftX * 1.5f, -LayerShiftY * 1.5f, kLayerDepth});
     _secondShadow->SetSortingOrder(1);
     _visual->AddChild(_secondShadow);
 
@@ -568,9 +569,10 @@ void UIView_Tile::ApplyShadowRotation() {
 }
 
 Vec3 UIView_Tile::ShadowLocalPosition(const TileShadow& shadow) {
+    // The light falls from the upper right: the deeper the shadow lies, the further down and
+    // to the left it shows.
     const Float3& p = shadow.ShadowPosition;
-    float depth = p.Z / kLayerDepth;
-    return {p.X - TileGeometry::LayerShiftX * depth, p.Y - TileGeometry::LayerShiftY * depth, p.Z};
+    return {p.X - kShadowShiftPerDepth.x * p.Z, p.Y - kShadowShiftPerDepth.y * p.Z, p.Z};
 }
 
 void UIView_Tile::SetShadow(TileShadow shadow, float duration) {

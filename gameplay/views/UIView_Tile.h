@@ -187,8 +187,8 @@ private:
     bool _ignoreRayCast = false;
     bool _faceShown = true;
     Vec3 _shadowRotation{0, 0, 90};
-    float _shadowOpacity = 0.6f;
-    float _secondShadowOpacity = 0.45f;
+    float _shadowOpacity = 0.55f;
+    float _secondShadowOpacity = 0.4f;
     Vec3 _defaultSize = Vec3::One();
     float _opacity = 1;
     float _secondShadowAlpha = 1;  // 0..1 of its rest opacity

@@ -1,0 +1,210 @@
+#include "apps/game/Game.h"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/storage/SqlitePreferencesStore.h"
+#include "base/Log.h"
+
+namespace mahjong {
+
+namespace {
+
+std::vector<ReactiveVariableBase*> With(std::vector<ReactiveVariableBase*> variables,
+                                        std::initializer_list<ReactiveVariableBase*> more) {
+    variables.insert(variables.end(), more.begin(), more.end());
+    return variables;
+}
+
+std::string PrepareDataDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) Log::Warning("Data folder {} could not be created: {}", dir.string(), error.message());
+    return dir.string();
+}
+
+}  // namespace
+
+RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
+                                                 const std::filesystem::path& dataDir, IPreferencesStore* cache) {
+    RemoteConfigService::Options options;
+    options.defaultsPaths = {contentRoot + "/config"};
+    options.overridePath = (dataDir / RemoteConfigService::kOverrideFileName).string();
+    options.cache = cache;
+    return options;
+}
+
+Game::Game(Engine& engine, const std::filesystem::path& dataDir)
+    : _engine(engine),
+      _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
+      _remote(engine.MainDispatcher(),
+              RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir, _store.get())),
+      _sounds(engine.GetAudio()),
+      _platform{engine.Clock(), engine.MainDispatcher(), _updaters, engine.Tasks(),  _remote,
+                _random,        engine.Haptics(),       _sounds,   engine.GetAssets().ContentRoot().string()},
+      _core(_platform),
+      _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
+                   DailyChallengeHandler::DefaultConfig()),
+      _daily(engine.Clock(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
+      _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
+      _ads(_core.levelsStartedInSessionVariable, _core.interstitialPlacementsConfig),
+      _analytics(_core.playerLevelVariable),
+      _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
+      _backgroundIdVariable(engine.MainDispatcher(), ThemeKeys::BackgroundId, 0),
+      _themes(engine.GetAssets(), engine.Tasks(), _initializer, _tileFaceIdVariable, _backgroundIdVariable,
+              _core.playerLevelVariable, _core.settingsHandler.Variable(Settings::HighlightFreeTiles)),
+      _viewContext(engine.Tweens(), engine.Tasks(), engine.GetScene(), _themes, _core.inputsHandler,
+                   _core.settingsHandler, _sounds, _core.selectedTileIdVariable,
+                   _core.settingsHandler.Variable(Settings::HighlightFreeTiles)),
+      _boardView(_viewContext, engine.GetLocalization(), _core.playerLevelVariable, engine.GetScene().World()),
+      _animations(engine.Tasks(), _core.inputsHandler, engine.Haptics(), _sounds),
+      _game(_platform, _core,
+            {_wisdom, _daily, _grove, _adventures, _ads, _noAds, _analytics, _riverRace, _adventuresSystem},
+            _boardView, _animations),
+      _gameData("game", With(_core.SavedVariables(), {&_tileFaceIdVariable, &_backgroundIdVariable})),
+      _storage(*_store, _updaters, {true, {&_gameData}}) {
+    _analytics.SetBoardManager(&_game.boardManager);
+    _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
+    _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
+    const TilesCollectionsProgressionVariable_Configurable& progression = _core.levelsRecords.tilesCollectionsProgression;
+    const TilesCollectionsDefinitionVariable_Configurable& definitions = _core.levelsRecords.tilesCollectionsDefinition;
+    _themes.collectionNameForLevel = [&progression](int level) {
+        return progression.Value().GetTilesCollectionName(level);
+    };
+    _themes.usedTileSetIds = [&definitions](const std::string& name) {
+        return definitions.Value().GetUsedTileSetsIds(name);
+    };
+    _core.uiSystem.onStateChanged.Subscribe([this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
+    _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
+    _lateHook = engine.Loop().AddLateUpdate([this] { FollowScreen(); });
+    _engine.GetRenderer().SetClearColor(Color::Rgb8(38, 52, 60));
+    _engine.GetLocalization().Load("en");
+    FollowScreen();
+}
+
+Game::~Game() {
+    _loading.Cancel();
+    _nextLevel.Cancel();
+    _engine.Loop().RemoveHook(_updateHook);
+    _engine.Loop().RemoveHook(_lateHook);
+    // Routines of the game may hold references to what goes below.
+    _engine.Tasks().CancelAll();
+    _engine.Tweens().KillAll();
+}
+
+void Game::Start() {
+    _core.Enable();
+    _dailyConfig.Enable();
+    _daily.Enable();
+    _game.Enable();
+    _themes.Enable();
+    _gameData.Enable();
+    _initializer.AddMainSystem(_storage);
+    _initializer.AddMainSystem(_core.remoteConfigSystem);
+    _initializer.AddMainSystem(_core.uiSystem);
+    _initializer.Start();
+    _loading = _engine.Tasks().Start(Loading());
+}
+
+Task<> Game::Loading() {
+    // The loading screen's rule: the systems are ready and the themes are loaded.
+    co_await WaitUntil([this] { return _initializer.MainSystemsInitialized() && _themes.IsInitialized; });
+    _loaded = true;
+    StartProgression();
+}
+
+void Game::StartProgression() {
+    GameplayManager& flow = _game.gameplayManager;
+    if (flow.CanRestoreGame(GameType::Progression, _core.playerLevelVariable.Value(), false)) {
+        Log::Info("Restoring the saved board of level {}", _core.playerLevelVariable.Value() + 1);
+        flow.RestoreGame(GameType::Progression);
+        return;
+    }
+    flow.StartGame(GameStartParameters(GameType::Progression, "home"));
+}
+
+void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
+    if (state == &_core.gameplayState) {
+        if (!_boardView.IsShown()) _boardView.Activated();
+        return;
+    }
+    if (!isPopup && _boardView.IsShown()) _boardView.Deactivated();
+    // Until the win screen exists, a won board leads on to the next level by itself.
+    if (state == &_core.winState) {
+        _nextLevel.Cancel();
+        _nextLevel = _engine.Tasks().DelayedCall(NextLevelDelaySeconds, [this] {
+            if (_core.uiSystem.IsCurrent(_core.winState)) StartProgression();
+        });
+    }
+}
+
+void Game::FollowScreen() {
+    Scene& scene = _engine.GetScene();
+    Vec2 screen{static_cast<float>(scene.ScreenWidth()), static_cast<float>(scene.ScreenHeight())};
+    if (screen != _screen) {
+        _screen = screen;
+        // The reference screen fits inside the window: wider windows match its height.
+        bool wide = screen.x * GameplayCanvas::ReferenceHeight > screen.y * GameplayCanvas::ReferenceWidth;
+        scene.SetUiReferenceResolution({GameplayCanvas::ReferenceWidth, GameplayCanvas::ReferenceHeight},
+                                       wide ? 1.0f : 0.0f);
+    }
+    _boardView.UpdateLayout();
+}
+
+bool Game::BoardShown() const {
+    return _boardView.IsShown() && _core.uiSystem.IsCurrent(_core.gameplayState);
+}
+
+bool Game::TapTile(int32_t id) {
+    auto at = _boardView.TileScreenPosition(id);
+    if (!at) return false;
+    Input& input = _engine.GetInput();
+    input.PointerDown(0, *at);
+    _engine.StepFrame();
+    input.PointerUp(0, *at);
+    _engine.StepFrame();
+    return true;
+}
+
+void Game::RegisterScriptCommands(ScriptRunner& runner) {
+    using Result = ScriptRunner::Result;
+    AddEngineCommands(runner, _engine);
+    runner.Register(
+        "tap-tile",
+        [this](const ScriptRunner::Args& a) {
+            long id = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseInt(a[0], id)) return Result::BadArguments("expected a tile id");
+            if (!TapTile(static_cast<int32_t>(id)))
+                return Result::Fail(1, fmt::format("tile {} is not on screen", id));
+            return Result::Continue();
+        },
+        "tap-tile ID");
+    runner.Register(
+        "play-hint",
+        [this](const ScriptRunner::Args& a) {
+            if (!a.empty()) return Result::BadArguments("takes no arguments");
+            if (!BoardShown()) return Result::Continue();
+            std::vector<TileData*> pair = _game.boardManager.BoardData().HintMove(true, -1, false, _random);
+            if (pair.size() < 2) return Result::Continue();
+            int32_t first = pair[0]->ID(), second = pair[1]->ID();
+            TapTile(first);
+            TapTile(second);
+            return Result::Continue();
+        },
+        "play-hint");
+    runner.Register(
+        "expect-tiles-left",
+        [this](const ScriptRunner::Args& a) {
+            long expected = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseInt(a[0], expected))
+                return Result::BadArguments("expected a number of tiles");
+            int found = _game.boardManager.BoardData().TilesLeft();
+            if (found != expected)
+                return Result::Fail(1, fmt::format("expected {} tiles left, found {}", expected, found));
+            return Result::Continue();
+        },
+        "expect-tiles-left N");
+}
+
+}  // namespace mahjong
