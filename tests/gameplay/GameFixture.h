@@ -3,6 +3,8 @@
 // analytics and event handlers, a headless board view and animations, and a save group on
 // a preferences store that the test owns (so a second fixture on the same store is the app
 // started again). Frames run as the engine runs them: dispatcher, frame updaters, tasks.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -17,7 +19,6 @@
 #include "features/adventure/AdventuresGameplayLogic.h"
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/grove/HarmonyGroveHandler.h"
-#include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/board/HeadlessBoardView.h"
 #include "gameplay/board/HeadlessTileAnimationsHandler.h"
 #include "gameplay/flow/GameplayContext.h"
@@ -48,6 +49,15 @@ public:
 
 private:
     Dispatcher& _dispatcher;
+};
+
+// The wisdom challenge as a test sets it up: the tile it offers next, and the starts it saw.
+class TestWisdomChallenge final : public IWisdomChallengeHandler {
+public:
+    void OnGameStarted() override { ++gamesStarted; }
+    std::optional<TileDataSimplified> GetNextTile() override { return nextTile; }
+    std::optional<TileDataSimplified> nextTile;
+    int gamesStarted = 0;
 };
 
 class RecordingSounds final : public ISoundPlayer {
@@ -123,6 +133,33 @@ public:
     UIStateBase* current() const { return core.uiSystem.currentState(); }
     HeadlessTileView& view(int32_t id) { return *boardView.GetHeadlessTileView(id); }
     void Tap(const TileData& tile) { view(tile.ID()).Tap(); }
+    // Replaces the active board with a hand-written layout of the given game type, dealt
+    // and laid out as the controller deals a level.
+    void DealLayout(const std::string& levelString, GameType type = GameType::Progression,
+                    LevelObjective objective = LevelObjective::unknown, bool animate = false) {
+        if (!core.uiSystem.IsCurrent(core.gameplayState)) core.gameplayState.Activate();
+        board().SwitchGameType(type);
+        GameStartParameters parameters(type, "test");
+        parameters.level = type == GameType::Progression ? core.playerLevelVariable.Value() : 1;
+        parameters.objective = objective;
+        boardData().Initialize(parameters);
+        std::string error;
+        std::optional<LevelData> level =
+            LevelData::TryParse(levelString, LevelDifficulty::Medium, random, &error);
+        if (!level) {
+            ADD_FAILURE() << "bad layout: " << error;
+            return;
+        }
+        level->InitializeConfigs(LevelType::Specific, 0, "", objective, "");
+        board().InitializeBoard(*level, animate);
+        if (animate) WaitForDeal();
+    }
+    TileData& Tile(int32_t id) { return *boardData().GetTile(id); }
+    void TapPair(int32_t first, int32_t second) {
+        Tap(Tile(first));
+        Tap(Tile(second));
+    }
+
     // Every tile on the board has a view showing it (the deal has placed them).
     bool Dealt() {
         return !core.inputsHandler.HasProcess(BlockerProcesses::Shuffle) && boardView.ActiveViews() > 0;
@@ -146,7 +183,7 @@ public:
                               haptics, sounds,     MAHJONG_CONTENT_DIR};
     GameplayCore core{platform};
 
-    WisdomChallengeHandler wisdom;
+    TestWisdomChallenge wisdom;
     DailyChallengeVariable_Configurable dailyConfig{dispatcher, core.remoteConfigSystem,
                                                     ConfigKeys::DailyChallenge,
                                                     DailyChallengeHandler::DefaultConfig()};
