@@ -13,7 +13,8 @@ struct DealOptions {
     std::string difficulty;            // through ParseLevelDifficulty; empty gives Medium
     std::optional<int> seed;           // replaces the level's seed
     std::string gameType = "progression";
-    std::string objective;  // through ParseLevelObjective
+    std::string objective;   // through ParseLevelObjective
+    std::string contentDir;  // the catalogue of --id
 };
 
 // Writes the dealt board's saved JSON to context.out. Throws ToolUsageError on bad input.

@@ -5,8 +5,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/tool/CountLevelsCommand.h"
 #include "apps/tool/DealCommand.h"
 #include "apps/tool/ToolCommand.h"
+#include "apps/tool/ValidateContentCommand.h"
 
 namespace mahjong {
 
@@ -25,6 +27,8 @@ void ReportLine(std::ostream& err, std::string message) {
 std::vector<std::unique_ptr<ToolCommand>> MakeCommands() {
     std::vector<std::unique_ptr<ToolCommand>> commands;
     commands.push_back(std::make_unique<DealCommand>());
+    commands.push_back(std::make_unique<CountLevelsCommand>());
+    commands.push_back(std::make_unique<ValidateContentCommand>());
     return commands;
 }
 

@@ -81,7 +81,7 @@ TEST(ToolDeal, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"deal", "--level", kExample, "--colour", "red"}, "--colour"},
         {{"deal", "--level", kExample, "--game-type", "weekly"}, "weekly"},
         {{"deal", "--level", "1|1||0;2;4"}, "even number of tile positions"},
-        {{"deal", "--id", "10003"}, "--id"},
+        {{"deal", "--id", "10099"}, "--id 10099: no such level"},
         {{"deal", "--level", kExample, "--id", "10003"}, "exactly one"},
         {{"deal"}, "exactly one"},
         {{"shuffle"}, "unknown sub-command \"shuffle\""},

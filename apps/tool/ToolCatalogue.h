@@ -1,0 +1,57 @@
+#pragma once
+// The level catalogue as the tool uses it: the content of a content folder with the
+// record defaults it ships (no remote values), at player level 0.
+#include <string>
+
+#include "app/variables/RecordVariable.h"
+#include "app/variables/ValueVariables.h"
+#include "base/Dispatcher.h"
+#include "base/Log.h"
+#include "levels/ContentFiles.h"
+#include "levels/LevelsReader.h"
+#include "levels/LevelsRecords.h"
+
+namespace CLI {
+class App;
+}
+
+namespace mahjong {
+
+// The content folder to use when --content is not given: the one the build knows, when it
+// exists, else "content" next to the executable.
+std::string DefaultContentDir();
+// Adds "--content DIR" to a sub-command.
+void AddContentOption(CLI::App& command, std::string& contentDir);
+
+// Replaces the log sink for its lifetime.
+class ScopedLogSink {
+public:
+    explicit ScopedLogSink(LogSink sink) : _previous(Log::SetSink(std::move(sink))) {}
+    ~ScopedLogSink() { Log::SetSink(std::move(_previous)); }
+    ScopedLogSink(const ScopedLogSink&) = delete;
+    ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+private:
+    LogSink _previous;
+};
+
+class ToolCatalogue {
+public:
+    ToolCatalogue(const std::string& contentDir, IRandom& random);
+    ToolCatalogue(const ToolCatalogue&) = delete;
+    ToolCatalogue& operator=(const ToolCatalogue&) = delete;
+
+    LevelsReader& Reader() { return _reader; }
+
+private:
+    ContentFiles _files;
+    Dispatcher _dispatcher;
+    IntVariable _playerLevel;
+    RecordVariable<LevelsProgressionData> _levelsProgression;
+    RecordVariable<LevelsProgressionVariationsData> _variations;
+    RecordVariable<TilesSchemes> _tilesSchemes;
+    RecordVariable<EffectTilesParameters> _effectTilesParameters;
+    LevelsReader _reader;
+};
+
+}  // namespace mahjong
