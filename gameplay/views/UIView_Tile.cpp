@@ -270,6 +270,8 @@ void UIView_Tile::Wobble(const std::vector<TileFeedbackType>& types) {
 
 void UIView_Tile::HighlightBlock() {
     StopBlink();
+    // A colour fade still running lands first: the blink shows over the settled look.
+    if (_colorTween) _colorTween->Kill();
     _blinkRemembered = _materials;
     _blinkTask = _context.tasks.Start(BlinkRoutine(_context.themes.GetTileBlockingMaterials()));
 }
