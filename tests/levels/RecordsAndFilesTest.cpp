@@ -163,7 +163,8 @@ TEST(CatalogueTool, DealByIdBuildsTheCatalogueLevel) {
     EXPECT_FALSE(board->WinnableMoves.empty());
     const auto frozen = std::count_if(board->Tiles.begin(), board->Tiles.end(),
                                       [](const TileData& t) { return t.IsFrozenEffect(); });
-    const auto bucket = TestCatalogue::Shipped()->reader->GetDataForBucket(500);
+    const std::unique_ptr<TestCatalogue> shipped = TestCatalogue::Shipped();
+    const BucketData* bucket = shipped->reader->GetDataForBucket(500);
     ASSERT_NE(bucket, nullptr);
     EXPECT_EQ(frozen, bucket->FrozenTiles);
 
