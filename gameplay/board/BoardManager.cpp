@@ -1,6 +1,7 @@
 #include "gameplay/board/BoardManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -96,12 +97,23 @@ BoardDataVariable& BoardManager::ActiveBoardVariable() {
     }
 }
 
+const BoardDataVariable& BoardManager::ActiveBoardVariable() const {
+    switch (_activeGameType) {
+        case mahjong::GameType::Adventure:
+            return _boardDataAdventuresVariable;
+        case mahjong::GameType::Daily:
+            return _boardDataDailyChallengeVariable;
+        default:
+            return _boardDataVariable;
+    }
+}
+
 mahjong::BoardData& BoardManager::BoardData() {
     return ActiveBoardVariable().ValueRef();
 }
 
 const mahjong::BoardData& BoardManager::BoardData() const {
-    return const_cast<BoardManager*>(this)->ActiveBoardVariable().Value();
+    return ActiveBoardVariable().Value();
 }
 
 int BoardManager::SubscribeDataChanged(std::function<void()> action) {
@@ -146,11 +158,7 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
         return;
     }
 
-    std::vector<TileData*> tiles;
-    tiles.reserve(board.Tiles.size());
-    for (TileData& tile : board.Tiles)
-        tiles.push_back(&tile);
-    _boardView.CreateTiles(tiles);
+    CreateTileViews();
     InitializeTilesOnBoard(animate);
 
     _onBoardInitializedEvent.Invoke();
@@ -158,14 +166,16 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
 }
 
 void BoardManager::RestoreBoard() {
-    mahjong::BoardData& board = BoardData();
-    board.GameRestored = true;
+    BoardData().GameRestored = true;
+    CreateTileViews();
+    InitializeTilesOnBoard(true);
+}
+
+void BoardManager::CreateTileViews() {
     std::vector<TileData*> tiles;
-    tiles.reserve(board.Tiles.size());
-    for (TileData& tile : board.Tiles)
+    for (TileData& tile : BoardData().Tiles)
         tiles.push_back(&tile);
     _boardView.CreateTiles(tiles);
-    InitializeTilesOnBoard(true);
 }
 
 void BoardManager::InitializeTilesOnBoard(bool animate) {
@@ -209,6 +219,7 @@ void BoardManager::ResetBoard() {
     for (auto& task : _matchTasks)
         task.Cancel();
     _matchTasks.clear();
+    _matchingTiles.clear();  // those matches never end now
     _boardView.Reset();
 }
 

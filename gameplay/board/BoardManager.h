@@ -103,6 +103,7 @@ public:
     // The adventure slot's board whatever the active slot.
     mahjong::BoardData& AdventureBoardData() { return _boardDataAdventuresVariable.ValueRef(); }
     BoardDataVariable& ActiveBoardVariable();
+    const BoardDataVariable& ActiveBoardVariable() const;
     IBoardView& BoardView() { return _boardView; }
     // A callback on every change of any of the three board variables; the handle removes it.
     int SubscribeDataChanged(std::function<void()> action);
@@ -174,6 +175,7 @@ public:
     static constexpr const char* AutoCompleteMessageKey = "autocomplete_message";
 
 private:
+    void CreateTileViews();
     void StartMatchAnimation(TileData& first, TileData& second);
     void ForgetFinishedTasks();
     void SendCollectionMilestones(const std::vector<TileData*>& tiles);
