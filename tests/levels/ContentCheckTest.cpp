@@ -138,16 +138,16 @@ class ContentFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(ContentFaults, AreReportedWithTheirFileAndLine) {
     const Fault& fault = GetParam();
-    TempFolder content;
+    TempDir content;
     CopyShippedContent(content);
-    const std::string before = content.Read(fault.file);
+    const std::string before = ReadFile(content, fault.file);
     ASSERT_FALSE(before.empty()) << fault.file;
-    content.Write(fault.file, fault.apply(before));
+    WriteFile(content, fault.file, fault.apply(before));
 
     std::ostringstream out;
     std::ostringstream err;
     ScriptedRandom random;
-    const int status = RunTool({"validate-content", "--content", content.String()}, out, err, random);
+    const int status = RunTool({"validate-content", "--content", content.Path().string()}, out, err, random);
     EXPECT_NE(status, 0);
     EXPECT_EQ(out.str(), "");
     const std::string path = (content.Path() / fault.file).string();

@@ -1,9 +1,6 @@
 #pragma once
 // Shared pieces of the level catalogue tests: temporary content folders and a catalogue
 // wired to plain record variables.
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,46 +11,27 @@
 #include "base/Dispatcher.h"
 #include "levels/LevelsReader.h"
 #include "levels/LevelsRecords.h"
+#include "tests/app/TempDir.h"
 #include "tests/board/TestRandom.h"
 
 namespace mahjong {
 
-// A fresh folder under the system's temporary directory, removed with its content.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("mahjong-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+using testing::TempDir;
 
-    const std::filesystem::path& Path() const { return _path; }
-    std::string String() const { return _path.string(); }
+// Writes a file below the folder, making the folders on the way.
+inline void WriteFile(const TempDir& folder, const std::string& relativePath, const std::string& text) {
+    const std::filesystem::path file = folder.Path() / relativePath;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
 
-    void Write(const std::string& relativePath, const std::string& text) const {
-        const std::filesystem::path file = _path / relativePath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    std::string Read(const std::string& relativePath) const {
-        std::ifstream in(_path / relativePath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    }
-
-private:
-    std::filesystem::path _path;
-};
+inline std::string ReadFile(const TempDir& folder, const std::string& relativePath) {
+    std::ifstream in(folder.Path() / relativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+}
 
 // The shipped content's levels and record defaults, copied into a temporary folder.
-inline void CopyShippedContent(const TempFolder& folder) {
+inline void CopyShippedContent(const TempDir& folder) {
     for (const char* part : {"levels", "config"}) {
         std::filesystem::copy(std::filesystem::path(MAHJONG_CONTENT_DIR) / part, folder.Path() / part,
                               std::filesystem::copy_options::recursive);

@@ -11,35 +11,19 @@
 #include "apps/tool/Tool.h"
 #include "base/Log.h"
 #include "board/BoardData.h"
+#include "services/remoteconfig/RemoteConfigService.h"
 #include "tests/levels/LevelsTestSupport.h"
 
 namespace mahjong {
 namespace {
 
-// Remote values the test sets; fetches complete on the next frame.
-class FakeRemoteConfig final : public IRemoteConfigService {
-public:
-    explicit FakeRemoteConfig(Dispatcher& dispatcher) : _dispatcher(dispatcher) {}
-    std::map<std::string, std::string> values;
-
-    std::string GetString(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? "" : it->second;
-    }
-    bool GetBool(const std::string&) const override { return false; }
-    void Fetch(std::function<void(bool)> onComplete) override {
-        _dispatcher.Enqueue([onComplete] { onComplete(true); });
-    }
-    std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
-    void SetAttributionFinal() override {}
-
-private:
-    Dispatcher& _dispatcher;
-};
-
 TEST(LevelsRecords, ContentDefaultsFirstThenRemoteValuesThenDefaultsAgainForBadText) {
+    // The remote values are the service's override file, read again on every fetch.
+    TempDir data;
     FakeFrameLoop loop;
-    FakeRemoteConfig remote(loop.dispatcher);
+    RemoteConfigService::Options options;
+    options.overridePath = data.File(RemoteConfigService::kOverrideFileName);
+    RemoteConfigService remote(loop.dispatcher, std::move(options));
     RemoteConfigSystem system(remote, loop.clock, loop.updaters);
     const ContentFiles content(MAHJONG_CONTENT_DIR);
     LevelsRecords records(loop.dispatcher, system, content);
@@ -53,7 +37,8 @@ TEST(LevelsRecords, ContentDefaultsFirstThenRemoteValuesThenDefaultsAgainForBadT
     EXPECT_FALSE(records.tilesCollectionsProgression.Value().progression.empty());
     EXPECT_EQ(records.tilesSchemes.ConfigName(), "tiles_schemes");
 
-    remote.values["tiles_schemes"] = R"({"schemes":[{"id":9,"dots":[0,4]}]})";
+    WriteFile(data, RemoteConfigService::kOverrideFileName,
+              R"({"tiles_schemes": {"schemes":[{"id":9,"dots":[0,4]}]}})");
     system.Fetch();
     loop.Step();
     ASSERT_EQ(records.tilesSchemes.Value().schemes.size(), 1u);
@@ -62,7 +47,8 @@ TEST(LevelsRecords, ContentDefaultsFirstThenRemoteValuesThenDefaultsAgainForBadT
     EXPECT_TRUE(records.tilesSchemes.Value().schemes[0].bamboos.empty());  // absent member
 
     ScopedLogCapture log;
-    remote.values["tiles_schemes"] = R"({"schemes":[{"id":"nine"}]})";
+    WriteFile(data, RemoteConfigService::kOverrideFileName,
+              R"({"tiles_schemes": {"schemes":[{"id":"nine"}]}})");
     system.Fetch();
     loop.Step();
     EXPECT_GT(records.tilesSchemes.Value().schemes.size(), 1u);  // the content default again
@@ -92,9 +78,9 @@ TEST(LevelsRecords, JsonMembersKeepTheirConfiguredNamesAndOrder) {
 }
 
 TEST(LevelsRecords, AMissingOrBrokenContentDefaultGivesConstructionDefaults) {
-    TempFolder folder;
-    folder.Write("config/tiles_schemes.json", "{\"schemes\": [");
-    const ContentFiles content(folder.String());
+    TempDir folder;
+    WriteFile(folder, "config/tiles_schemes.json", "{\"schemes\": [");
+    const ContentFiles content(folder.Path().string());
     ScopedLogCapture log;
     EXPECT_TRUE(ReadContentDefault<TilesSchemes>(content, "tiles_schemes").schemes.empty());
     EXPECT_TRUE(ReadContentDefault<LevelsProgressionData>(content, "levels_progression").onboarding.empty());
@@ -102,12 +88,12 @@ TEST(LevelsRecords, AMissingOrBrokenContentDefaultGivesConstructionDefaults) {
 }
 
 TEST(ContentFiles, PathsThatLeaveTheContentFolderAreRefused) {
-    TempFolder outside;
-    outside.Write("secret.txt", "secret");
-    TempFolder root;
-    root.Write("levels/specific.txt", "10001|x");
+    TempDir outside;
+    WriteFile(outside, "secret.txt", "secret");
+    TempDir root;
+    WriteFile(root, "levels/specific.txt", "10001|x");
     std::filesystem::create_symlink(outside.Path(), root.Path() / "link");
-    const ContentFiles files(root.String());
+    const ContentFiles files(root.Path().string());
 
     EXPECT_EQ(files.ReadText("levels/specific.txt"), "10001|x");
     EXPECT_TRUE(files.Exists("levels/specific.txt"));
@@ -141,11 +127,11 @@ ToolRun Tool(const std::vector<std::string>& args) {
 }
 
 TEST(CatalogueTool, CountLevelsPrintsTheCountLines) {
-    TempFolder content;
-    content.Write("levels/regular/12x12.txt", "10001|a\n10002|b");
-    content.Write("levels/daily/16x16.txt", "2010001|a");
-    content.Write("levels/specific.txt", "1000001|a\n1000002|b\n1000003|c");
-    const ToolRun run = Tool({"count-levels", "--content", content.String()});
+    TempDir content;
+    WriteFile(content, "levels/regular/12x12.txt", "10001|a\n10002|b");
+    WriteFile(content, "levels/daily/16x16.txt", "2010001|a");
+    WriteFile(content, "levels/specific.txt", "1000001|a\n1000002|b\n1000003|c");
+    const ToolRun run = Tool({"count-levels", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "Regular Count: 2\nSpecific Count: 3\nDaily Challenge Count: 1\nFrozen Count: 0\n"
