@@ -1,19 +1,13 @@
-// The freedom rule on an occupancy grid: one pass takes in the board tiles, then each
-// tile's flags are a few mask tests. Same flags, set in the same Tiles order, as the
-// scans of BoardDataFreedom.cpp.
+// The freedom rule on an occupancy grid, recomputing only the tiles whose freedom can
+// have changed since the last call (FreedomCache). Same flags, set and notified in the
+// same Tiles order, as the scans of BoardDataFreedom.cpp, which remain for boards the
+// grid cannot hold exactly.
 #include "board/BoardData.h"
 
 namespace mahjong {
 
 void BoardData::CheckInteractableTiles() {
-    detail::FreedomGrid& grid = _rules.grid;
-    if (!grid.Build(Tiles)) {
-        CheckInteractableTilesByScan();
-        return;
-    }
-    for (TileData& tile : Tiles) {
-        if (tile.IsOnBoard()) grid.Apply(tile);
-    }
+    if (!_rules.freedom.Check(Tiles)) CheckInteractableTilesByScan();
 }
 
 }  // namespace mahjong

@@ -48,17 +48,17 @@ bool BoardData::CanMatchTiles(const TileData& a, const TileData& b) {
 namespace {
 
 // Pairs within classes, in list order: for each tile, the later tiles of its class.
-std::vector<TilePair> PairsByClass(const std::vector<detail::FreeTile>& tiles, int32_t classCount) {
+std::vector<TilePair> PairsByClass(const detail::FreeTile* tiles, std::size_t count, int32_t classCount) {
     std::vector<TilePair> pairs;
-    std::vector<int32_t> next(tiles.size(), -1);
+    std::vector<int32_t> next(count, -1);
     std::vector<int32_t> lastOfClass(static_cast<std::size_t>(classCount), -1);
-    for (std::size_t i = tiles.size(); i-- > 0;) {
+    for (std::size_t i = count; i-- > 0;) {
         const int32_t cls = tiles[i].matchClass;
         if (cls == detail::MatchClasses::kNone) continue;
         next[i] = lastOfClass[static_cast<std::size_t>(cls)];
         lastOfClass[static_cast<std::size_t>(cls)] = static_cast<int32_t>(i);
     }
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         for (int32_t j = next[i]; j >= 0; j = next[static_cast<std::size_t>(j)])
             pairs.push_back({tiles[i].tile, tiles[static_cast<std::size_t>(j)].tile});
     }
@@ -68,18 +68,22 @@ std::vector<TilePair> PairsByClass(const std::vector<detail::FreeTile>& tiles, i
 }  // namespace
 
 void BoardData::CollectFreeTiles() {
-    _rules.freeTiles.clear();
-    _rules.classes.Clear();
+    std::vector<detail::FreeTile>& free = _rules.freeTiles;
+    if (free.size() < Tiles.size()) free.resize(Tiles.size());
+    detail::FreeTile* out = free.data();
+    std::size_t count = 0;
     for (TileData& t : Tiles) {
-        if (t.IsOnBoard() && t.IsInteractable() && !t.IsFloatingItem()) {
-            _rules.freeTiles.push_back({&t, _rules.classes.ClassOf(t)});
-        }
+        if (t.IsOnBoard() && t.IsInteractable() && !t.IsFloatingItem()) out[count++].tile = &t;
     }
+    _rules.freeCount = count;
+    _rules.classes.Clear();
+    for (std::size_t i = 0; i < count; ++i)
+        out[i].matchClass = _rules.classes.ClassOf(*out[i].tile);
 }
 
 std::vector<TilePair> BoardData::AllCombinations() {
     CollectFreeTiles();
-    return PairsByClass(_rules.freeTiles, _rules.classes.Count());
+    return PairsByClass(_rules.freeTiles.data(), _rules.freeCount, _rules.classes.Count());
 }
 
 std::vector<TilePair> BoardData::AllCombinations(const std::vector<TileData*>& tiles) {
@@ -89,7 +93,7 @@ std::vector<TilePair> BoardData::AllCombinations(const std::vector<TileData*>& t
     classified.reserve(tiles.size());
     for (TileData* t : tiles)
         classified.push_back({t, classes.ClassOf(*t)});
-    return PairsByClass(classified, classes.Count());
+    return PairsByClass(classified.data(), classified.size(), classes.Count());
 }
 
 int32_t BoardData::SeededIndex(int32_t count, int32_t seed) {
@@ -102,58 +106,60 @@ int32_t BoardData::SeededIndex(int32_t count, int32_t seed) {
 }
 
 std::optional<TilePair> BoardData::PickFreePair(int32_t seed, bool allowMemoryEffects, IRandom& random) {
-    const std::vector<detail::FreeTile>& free = _rules.freeTiles;
+    const detail::FreeTile* const free = _rules.freeTiles.data();
+    const std::size_t freeCount = _rules.freeCount;
     const auto classCount = static_cast<std::size_t>(_rules.classes.Count());
     // Per class: all free tiles, those above layer 1, those without memory, and both.
     enum { kAll, kUpper, kPlain, kUpperPlain, kKinds };
     std::vector<int32_t>& counts = _rules.classCounts;
     counts.assign(classCount * kKinds, 0);
-    for (const detail::FreeTile& f : free) {
-        int32_t* c = &counts[static_cast<std::size_t>(f.matchClass) * kKinds];
-        const bool upper = f.tile->Layer() > 1;
-        const bool plain = !f.tile->IsMemoryEffect();
+    for (std::size_t i = 0; i < freeCount; ++i) {
+        const TileData& t = *free[i].tile;
+        int32_t* c = &counts[static_cast<std::size_t>(free[i].matchClass) * kKinds];
+        const bool upper = t.Layer() > 1;
+        const bool plain = !t.IsMemoryEffect();
         ++c[kAll];
         c[kUpper] += upper;
         c[kPlain] += plain;
         c[kUpperPlain] += upper && plain;
     }
-    auto pairsOfKind = [&](int kind) {
-        int64_t total = 0;
-        for (std::size_t cls = 0; cls < classCount; ++cls)
-            total += PairsOf(counts[cls * kKinds + static_cast<std::size_t>(kind)]);
-        return total;
-    };
-    if (pairsOfKind(kAll) == 0) return std::nullopt;
+    int64_t pairs[kKinds] = {0, 0, 0, 0};
+    for (std::size_t cls = 0; cls < classCount; ++cls) {
+        for (int kind = 0; kind < kKinds; ++kind)
+            pairs[kind] += PairsOf(counts[cls * kKinds + static_cast<std::size_t>(kind)]);
+    }
+    if (pairs[kAll] == 0) return std::nullopt;
 
     bool upperOnly = false;
-    if (IsAdventureGame() || IsAdventureBucket()) {
+    if (pairs[kUpper] > 0 && (IsAdventureGame() || _rules.IsAdventureBucket(*this))) {
         int32_t upperTiles = 0;
         for (const TileData& t : Tiles) {
             if (t.IsOnBoard() && t.Layer() > 1 && ++upperTiles > 1) break;
         }
-        upperOnly = upperTiles > 1 && pairsOfKind(kUpper) > 0;
+        upperOnly = upperTiles > 1;
     }
-    const bool plainOnly = !allowMemoryEffects && pairsOfKind(upperOnly ? kUpperPlain : kPlain) > 0;
+    const bool plainOnly = !allowMemoryEffects && pairs[upperOnly ? kUpperPlain : kPlain] > 0;
     const int kind = upperOnly ? (plainOnly ? kUpperPlain : kUpper) : (plainOnly ? kPlain : kAll);
     auto counted = [&](const detail::FreeTile& f) {
         return (!upperOnly || f.tile->Layer() > 1) && (!plainOnly || !f.tile->IsMemoryEffect());
     };
-    const auto pairCount = static_cast<int32_t>(pairsOfKind(kind));
+    const auto pairCount = static_cast<int32_t>(pairs[kind]);
     int32_t k = seed < 0 ? random.Range(0, pairCount) : SeededIndex(pairCount, seed);
 
     // Walk the pairs by first tile: tile i heads as many pairs as there are later
     // counted tiles of its class.
-    std::vector<int32_t> later(classCount);
+    std::vector<int32_t>& later = _rules.laterCounts;
+    later.resize(classCount);
     for (std::size_t cls = 0; cls < classCount; ++cls)
         later[cls] = counts[cls * kKinds + static_cast<std::size_t>(kind)];
-    for (std::size_t i = 0; i < free.size(); ++i) {
+    for (std::size_t i = 0; i < freeCount; ++i) {
         if (!counted(free[i])) continue;
         const int32_t headed = --later[static_cast<std::size_t>(free[i].matchClass)];
         if (k >= headed) {
             k -= headed;
             continue;
         }
-        for (std::size_t j = i + 1; j < free.size(); ++j) {
+        for (std::size_t j = i + 1; j < freeCount; ++j) {
             if (free[j].matchClass == free[i].matchClass && counted(free[j]) && k-- == 0) {
                 return TilePair{free[i].tile, free[j].tile};
             }
@@ -205,18 +211,9 @@ void BoardData::MoveTilesToStock(const std::vector<TileData*>& tiles) {
         t->SetLocation(TileLocation::Stock);
         thaw = thaw || !t->IsFloatingItem();
     }
-    if (thaw) {
-        // Read before freedom is recomputed: a tile that this removal uncovers starts to
-        // thaw with the next one.
-        std::vector<TileData*>& frozen = _rules.tiles;
-        frozen.clear();
-        for (TileData& t : Tiles) {
-            if (t.IsOnBoard() && t.FreezeValue() > 0 && t.TopFree()) frozen.push_back(&t);
-        }
-        for (TileData* t : frozen)
-            t->FreezeValue(t->FreezeValue() - 1);
-    }
-    CheckInteractableTiles();
+    // Frozen tiles thaw by the TopFree flags from before this removal, so a tile that it
+    // uncovers starts to thaw with the next one; the freedom pass does both in one walk.
+    if (!_rules.freedom.Check(Tiles, thaw)) CheckInteractableTilesByScan();
 }
 
 void BoardData::MoveTilesToBoard(const std::vector<TileData*>& tiles) {

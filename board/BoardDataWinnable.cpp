@@ -1,11 +1,8 @@
 // Generated ("dynamic") levels: the winnable deal, and the playouts on board copies.
 //
-// The playouts run on a copy that nothing else sees (no subscribers, no tutorial
-// tiles), so after a removal only the tiles that the removed tile covered or touched on
-// a side, and the tiles that thawed, can change their freedom; the others would get
-// their flags again unchanged. Simulation recomputes just those, on the occupancy grid,
-// and keeps the board tiles, frozen tiles and floating items in short lists instead of
-// scanning all tiles at every step.
+// The playouts keep the board tiles, the frozen tiles and the floating items in short
+// lists instead of scanning all tiles at every step; freedom is recomputed as the rule
+// says, after every removal.
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
@@ -32,14 +29,6 @@ int32_t SeedPlus(int32_t seed, int32_t step) {
     return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(step));
 }
 
-bool Touches(const TileData& removed, const TileData& t) {
-    const int32_t dx = t.X() - removed.X();
-    const int32_t dy = t.Y() - removed.Y();
-    if (dy < -1 || dy > 1) return false;
-    if (t.Layer() < removed.Layer()) return dx >= -1 && dx <= 1;   // covered by it
-    return t.Layer() == removed.Layer() && (dx == 2 || dx == -2);  // its side neighbour
-}
-
 }  // namespace
 
 struct BoardData::Simulation {
@@ -47,14 +36,13 @@ struct BoardData::Simulation {
 
     int32_t TilesOnBoard() const { return static_cast<int32_t>(_onBoard.size()); }
 
-    // Freedom of the whole board, after a deal or a shuffle.
+    // Freedom of the whole board, after a shuffle.
     void Recompute() {
         _board.CheckInteractableTiles();
-        _incremental = _board._rules.grid.IsBuilt();
         Track();
     }
 
-    // Takes the board as it is, flags included; the first removal recomputes all of it.
+    // Takes the board as it is.
     void Track() {
         _onBoard.clear();
         _frozen.clear();
@@ -67,13 +55,13 @@ struct BoardData::Simulation {
         }
     }
 
-    // Floating items that are free leave the board; nothing thaws.
+    // Floating items that are free leave the board (MoveTilesToStock; nothing thaws).
     void TakeFreeFloatingItems() {
         _taken.clear();
         for (TileData* t : _floating) {
             if (t->IsOnBoard() && t->TopFree() && t->SideFree()) _taken.push_back(t);
         }
-        if (!_taken.empty()) Take(_taken, true);
+        if (!_taken.empty()) TakeAsMove(_taken);
     }
 
     std::optional<TilePair> PickPair(int32_t seed, IRandom& random) {
@@ -82,72 +70,47 @@ struct BoardData::Simulation {
     }
 
     // MoveTilesToStock of these tiles.
-    void TakeAsMove(const std::vector<TileData*>& tiles) { Take(tiles, true); }
-
-    // Only the location changes, and freedom is recomputed after each tile.
-    void TakeLocationOnly(TileData& tile) {
-        tile.SetLocation(TileLocation::Stock);
-        _single[0] = &tile;
-        AfterRemoval(_single);
-    }
-
-private:
-    void Take(const std::vector<TileData*>& tiles, bool asMove) {
+    void TakeAsMove(const std::vector<TileData*>& tiles) {
         bool thaw = false;
         for (TileData* t : tiles) {
-            if (asMove) {
-                t->IsMerged(true);
-                t->IsHighlighted(false);
-                t->IsFaceUp(true);
-                t->IsAdventure(false);
-            }
+            t->IsMerged(true);
+            t->IsHighlighted(false);
+            t->IsFaceUp(true);
+            t->IsAdventure(false);
             t->SetLocation(TileLocation::Stock);
             thaw = thaw || !t->IsFloatingItem();
         }
-        _thawed.clear();
         if (thaw) {
             for (TileData* t : _frozen) {
-                if (t->IsOnBoard() && t->FreezeValue() > 0 && t->TopFree()) {
+                if (t->IsOnBoard() && t->FreezeValue() > 0 && t->TopFree())
                     t->FreezeValue(t->FreezeValue() - 1);
-                    _thawed.push_back(t);
-                }
             }
         }
-        AfterRemoval(tiles);
+        AfterRemoval();
     }
 
-    void AfterRemoval(const std::vector<TileData*>& removed) {
+    // Only the location changes; freedom is recomputed.
+    void TakeLocationOnly(TileData& tile) {
+        tile.SetLocation(TileLocation::Stock);
+        AfterRemoval();
+    }
+
+private:
+    void AfterRemoval() {
+        _board.CheckInteractableTiles();
         auto gone = [](const TileData* t) { return !t->IsOnBoard(); };
         _onBoard.erase(std::remove_if(_onBoard.begin(), _onBoard.end(), gone), _onBoard.end());
         _frozen.erase(
             std::remove_if(_frozen.begin(), _frozen.end(),
                            [](const TileData* t) { return !t->IsOnBoard() || t->FreezeValue() <= 0; }),
             _frozen.end());
-        if (!_incremental) {
-            _board.CheckInteractableTiles();
-            _incremental = _board._rules.grid.IsBuilt();
-            return;
-        }
-        detail::FreedomGrid& grid = _board._rules.grid;
-        for (const TileData* r : removed)
-            grid.Remove(*r);
-        for (TileData* t : _onBoard) {
-            bool affected = std::find(_thawed.begin(), _thawed.end(), t) != _thawed.end();
-            for (std::size_t i = 0; i < removed.size() && !affected; ++i)
-                affected = Touches(*removed[i], *t);
-            if (affected) grid.Apply(*t);
-        }
-        _thawed.clear();
     }
 
     BoardData& _board;
-    bool _incremental = false;
     std::vector<TileData*> _onBoard;   // Tiles order
     std::vector<TileData*> _frozen;    // on the board with FreezeValue > 0, Tiles order
     std::vector<TileData*> _floating;  // floating items; they never move
     std::vector<TileData*> _taken;
-    std::vector<TileData*> _thawed;
-    std::vector<TileData*> _single{nullptr};
 };
 
 std::optional<BoardData> BoardData::GenerateWinnableBoard(bool useSeed, bool removeIce,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/Geometry.h"
 #include "board/TileData.h"
 
 namespace mahjong::detail {
@@ -18,15 +19,40 @@ public:
     // id (a blocker is never a tile with the tested tile's id) or one position, or a board
     // wider than the grid holds.
     bool Build(const std::vector<TileData>& tiles);
-    bool IsBuilt() const { return _built; }
-    void Invalidate() { _built = false; }
 
-    // The tile, which was on the board at Build, has left it.
-    void Remove(const TileData& tile);
+    // The tile at index `index` of the list, with this id, joins the board at the
+    // position. False when the grid cannot hold it exactly (outside the grid, position or
+    // id already on the board); the grid must then be built again.
+    bool Add(const GridPos& position, int32_t id, std::size_t index);
+    // The tile with this id, which was on the board at the position, has left it.
+    void Remove(const GridPos& position, int32_t id);
+
+    // Calls visit(index) for every board tile that a tile at the position would cover or
+    // touch on a side, which are the tiles whose freedom a tile arriving there or leaving
+    // can change. The position must be one the grid holds.
+    template <typename Visit>
+    void ForEachWithinReach(const GridPos& position, Visit visit) const {
+        const Cell c = CellOf(position);
+        const uint64_t below = uint64_t{7} << (c.bit - 1);
+        const uint64_t sides = (uint64_t{1} << (c.bit - 2)) | (uint64_t{1} << (c.bit + 2));
+        for (int32_t layer = 0; layer <= c.layer; ++layer) {
+            const uint64_t mask = layer < c.layer ? below : sides;
+            for (int32_t row = c.row - 1; row <= c.row + 1; ++row) {
+                uint64_t bits = _occupied[Row(layer, row)] & mask;
+                while (bits) {
+                    const int bit = __builtin_ctzll(bits);
+                    bits &= bits - 1;
+                    visit(_tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]);
+                }
+            }
+        }
+    }
 
     // Sets TopFree, LeftFree, RightFree (side flags only when top-free) and IsInteractable
-    // of a board tile whose position was taken in, exactly as the freedom rule does.
-    void Apply(TileData& tile) const;
+    // of a board tile held by the grid, exactly as the freedom rule does. True when the
+    // stored IsInteractable differs from what the rule asked for (a tutorial tile kept
+    // interactable), so that the rule would set it, and notify, again on the next pass.
+    bool Apply(TileData& tile) const;
 
 private:
     struct Cell {
@@ -34,24 +60,32 @@ private:
         int32_t row;
         int32_t bit;
     };
-    Cell CellOf(const TileData& tile) const {
-        return {tile.Layer() - _layerOrigin, tile.Y() - _rowOrigin, tile.X() - _columnOrigin};
+    Cell CellOf(const GridPos& p) const {
+        return {p.Layer - _layerOrigin, p.Y - _rowOrigin, p.X - _columnOrigin};
     }
-    uint64_t* Occupied(int32_t layer) { return &_occupied[static_cast<std::size_t>(layer * _rows)]; }
-    const uint64_t* Occupied(int32_t layer) const {
-        return &_occupied[static_cast<std::size_t>(layer * _rows)];
+    bool Holds(const Cell& c) const {
+        return c.layer >= 0 && c.layer < _layers && c.row >= 1 && c.row < _rows - 1 && c.bit >= 2 &&
+               c.bit <= 61;
     }
-    const uint64_t* Above(int32_t layer) const { return &_above[static_cast<std::size_t>(layer * _rows)]; }
+    std::size_t Row(int32_t layer, int32_t row) const {
+        return static_cast<std::size_t>(layer * _rows + row);
+    }
+    void UpdateAboveBelow(const Cell& c);
+    bool TakeId(int32_t id);
 
-    bool _built = false;
     int32_t _columnOrigin = 0;
     int32_t _rowOrigin = 0;
     int32_t _layerOrigin = 0;
     int32_t _rows = 0;
     int32_t _layers = 0;
-    std::vector<uint64_t> _occupied;  // [layer][row]
-    std::vector<uint64_t> _above;     // [layer][row]: union of all higher layers
-    std::vector<uint64_t> _idsSeen;
+    std::vector<uint64_t> _occupied;   // [layer][row]
+    std::vector<uint64_t> _above;      // [layer][row]: union of all higher layers
+    std::vector<std::size_t> _tileAt;  // [layer][row][column]: list index of the tile there
+    // Ids on the board, as bits from _idOrigin; without the bitmap (ids spread too far)
+    // the grid cannot take tiles in one by one.
+    bool _idBitmap = false;
+    int32_t _idOrigin = 0;
+    std::vector<uint64_t> _ids;
     std::vector<int32_t> _sortedIds;
 };
 

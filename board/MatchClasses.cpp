@@ -17,22 +17,10 @@ void MatchClasses::Clear() {
     }
 }
 
-int32_t MatchClasses::ClassOf(const TileData& tile) {
-    if (tile.IsFloatingItem()) return kNone;
-    const auto type = static_cast<int32_t>(tile.Type());
-    const bool anyValue = AnyValueMatches(tile.Type());
-    const int32_t value = anyValue ? kValues : tile.Value();
-    if (type >= 0 && type < kTypes && (anyValue || (value >= 0 && value < kValues))) {
-        const std::size_t slot = static_cast<std::size_t>(type * (kValues + 1) + value);
-        if (_stamps[slot] != _epoch) {
-            _stamps[slot] = _epoch;
-            _classes[slot] = _count++;
-        }
-        return _classes[slot];
-    }
+int32_t MatchClasses::OtherClassOf(int32_t type, int32_t value) {
     // An any-value type never gets here (its type is below kTypes), so the key only needs
     // the type and the value.
-    const int64_t key = (int64_t{type} << 32) | static_cast<uint32_t>(tile.Value());
+    const int64_t key = (int64_t{type} << 32) | static_cast<uint32_t>(value);
     for (const auto& [known, cls] : _others) {
         if (known == key) return cls;
     }

@@ -19,7 +19,21 @@ public:
     // Starts a new numbering.
     void Clear();
     // Class of the tile, numbered 0, 1, ... in order of first appearance since Clear.
-    int32_t ClassOf(const TileData& tile);
+    int32_t ClassOf(const TileData& tile) {
+        if (tile.IsFloatingItem()) return kNone;
+        const auto type = static_cast<int32_t>(tile.Type());
+        const bool anyValue = AnyValueMatches(tile.Type());
+        const int32_t value = anyValue ? kValues : tile.Value();
+        if (type >= 0 && type < kTypes && (anyValue || (value >= 0 && value < kValues))) {
+            const auto slot = static_cast<std::size_t>(type * (kValues + 1) + value);
+            if (_stamps[slot] != _epoch) {
+                _stamps[slot] = _epoch;
+                _classes[slot] = _count++;
+            }
+            return _classes[slot];
+        }
+        return OtherClassOf(type, tile.Value());
+    }
     int32_t Count() const { return _count; }
 
     static bool AnyValueMatches(TileType type) {
@@ -27,6 +41,8 @@ public:
     }
 
 private:
+    int32_t OtherClassOf(int32_t type, int32_t value);
+
     // Direct slots for the usual types and values; the rest goes to a short list.
     static constexpr int32_t kTypes = 16;
     static constexpr int32_t kValues = 64;  // plus one slot for "any value"

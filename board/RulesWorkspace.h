@@ -3,9 +3,10 @@
 // hot loops of play and deal generation do not allocate. Not part of the record: a copy
 // of a board starts with an empty workspace, and nothing here is saved or compared.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "board/FreedomGrid.h"
+#include "board/FreedomCache.h"
 #include "board/MatchClasses.h"
 
 namespace mahjong {
@@ -26,11 +27,26 @@ struct RulesWorkspace {
     RulesWorkspace(RulesWorkspace&&) noexcept = default;
     RulesWorkspace& operator=(RulesWorkspace&&) noexcept = default;
 
-    FreedomGrid grid;
+    FreedomCache freedom;
     MatchClasses classes;
-    std::vector<FreeTile> freeTiles;
+    std::vector<FreeTile> freeTiles;  // the first freeCount entries are in use
+    std::size_t freeCount = 0;
     std::vector<int32_t> classCounts;
-    std::vector<TileData*> tiles;
+    std::vector<int32_t> laterCounts;
+
+    // BoardData::IsAdventureBucket, parsed again only when the id changes.
+    template <typename Board>
+    bool IsAdventureBucket(const Board& board) {
+        if (!hasBucket || bucketId != board.Id) {
+            bucketId = board.Id;
+            adventureBucket = board.IsAdventureBucket();
+            hasBucket = true;
+        }
+        return adventureBucket;
+    }
+    bool hasBucket = false;
+    bool adventureBucket = false;
+    std::string bucketId;
 
     // First sample of the seeded generator for the last seed asked for: the seeded
     // choice only depends on it and the number of elements.

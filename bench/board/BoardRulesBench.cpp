@@ -1,0 +1,137 @@
+// Deal generation, random playouts and the freedom rule: the board's own operations
+// ("Fast") against the literal rules ("Literal"), on the 144-tile five-layer pyramid
+// (argument 144) and the 36-tile one (argument 36).
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "base/Log.h"
+#include "base/Random.h"
+#include "board/BoardData.h"
+#include "board/LevelData.h"
+#include "tests/board/reference/ReferenceRules.h"
+#include "tests/board/reference/TestLayouts.h"
+
+namespace mahjong {
+namespace {
+
+std::vector<GridPos> Layout(int64_t tiles) {
+    return tiles == 144 ? testlayouts::Pyramid144() : testlayouts::Pyramid36();
+}
+
+// The board of a generated level before its deal is solved: placeholder pairs, tile i on
+// position i.
+BoardData Unsolved(int64_t tiles) {
+    DefaultRandom random(1);
+    LevelData level(testlayouts::GeneratedLevelString("90001", 1, Layout(tiles)), LevelDifficulty::Easy);
+    level.ParseLevelData(random);
+    level.InitializeConfigs(LevelType::Generated, 0);
+    BoardData board;
+    board.Reset();
+    board.Seed = level.Seed;
+    board.InitializeDynamicData(level, random);
+    for (std::size_t i = 0; i < board.Tiles.size(); ++i)
+        board.Tiles[i].SetPositionOnLayer(level.TilePositions[i]);
+    board.WinnableMoves.clear();
+    return board;
+}
+
+// A dealt generated level with its faces, as a game starts it.
+BoardData Dealt(int64_t tiles) {
+    DefaultRandom random(2);
+    LevelData level(testlayouts::GeneratedLevelString("90001", 77, Layout(tiles)), LevelDifficulty::Easy);
+    level.ParseLevelData(random);
+    level.InitializeConfigs(LevelType::Generated, 0);
+    BoardData board;
+    board.Initialize(level, {}, random);
+    return board;
+}
+
+constexpr int32_t kSeeds = 16;
+
+void GenerateFast(benchmark::State& state) {
+    BoardData board = Unsolved(state.range(0));
+    DefaultRandom random(3);
+    int32_t i = 0;
+    for (auto _ : state) {
+        board.Seed = i++ % kSeeds;
+        benchmark::DoNotOptimize(board.GenerateWinnableBoard(true, false, random));
+    }
+}
+
+void GenerateLiteral(benchmark::State& state) {
+    BoardData board = Unsolved(state.range(0));
+    DefaultRandom random(3);
+    int32_t i = 0;
+    for (auto _ : state) {
+        board.Seed = i++ % kSeeds;
+        benchmark::DoNotOptimize(reference::GenerateWinnableBoard(board, true, false, random));
+    }
+}
+
+// The simulator's loop on a fresh copy per iteration; only the playout is timed.
+template <typename Step>
+void Playout(benchmark::State& state, Step step) {
+    const BoardData board = Dealt(state.range(0));
+    DefaultRandom random(4);
+    int64_t moves = 0;
+    for (auto _ : state) {
+        BoardData copy(board);
+        const auto start = std::chrono::steady_clock::now();
+        bool more = true;
+        while (more) {
+            more = step(copy, random);
+            ++moves;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        benchmark::DoNotOptimize(copy.Moves.data());
+    }
+    state.counters["moves"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+
+void PlayoutFast(benchmark::State& state) {
+    Playout(state, [](BoardData& b, IRandom& random) {
+        std::vector<TileData*> pair = b.HintMove(false, -1, false, random);
+        b.MoveTilesToStock(pair);
+        b.AddMove(pair, true, false);
+        return !pair.empty() && b.HasAnyTileOnBoard();
+    });
+}
+
+void PlayoutLiteral(benchmark::State& state) {
+    Playout(state, [](BoardData& b, IRandom& random) {
+        std::vector<TileData*> pair = reference::HintMove(b, false, -1, false, random);
+        reference::MoveTilesToStock(b, pair);
+        reference::AddMove(b, pair, true, false);
+        return !pair.empty() && b.HasAnyTileOnBoard();
+    });
+}
+
+void FreedomFast(benchmark::State& state) {
+    BoardData board = Dealt(state.range(0));
+    for (auto _ : state) {
+        board.CheckInteractableTiles();
+        benchmark::ClobberMemory();
+    }
+}
+
+void FreedomLiteral(benchmark::State& state) {
+    BoardData board = Dealt(state.range(0));
+    for (auto _ : state) {
+        reference::CheckInteractableTiles(board);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(GenerateFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GenerateLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayoutFast)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayoutLiteral)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreedomFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreedomLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mahjong
