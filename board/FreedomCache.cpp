@@ -10,6 +10,7 @@ void FreedomCache::Record(std::size_t i, const TileData& t, bool unstable) {
 
 bool FreedomCache::Full(std::vector<TileData>& tiles) {
     _valid = false;
+    _dirty.assign(tiles.size(), 0);
     if (!_grid.Build(tiles)) return false;
     _seen.resize(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -27,7 +28,7 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         return Full(tiles);
     }
     const std::size_t count = tiles.size();
-    _dirty.assign(count, 0);
+    if (_dirty.size() != count) _dirty.assign(count, 0);  // all 0 between calls
     _marked.clear();
     // Locals, so that the rare calls out of the loop do not make every step reload them.
     TileData* const tile = tiles.data();
@@ -79,6 +80,7 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         TileData& t = tile[i];
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
         Record(i, t, unstable);
+        dirty[i] = 0;
     }
     return true;
 }
