@@ -1,0 +1,217 @@
+// The game as a player sees it: screenshots of the headless game, and the game binary run
+// through its script commands on a data folder that a second run continues from.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/GameHarness.h"
+
+namespace mahjong::testing {
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+Image LoadPng(const std::string& path) {
+    Image image;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return image;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return image;
+    image.w = s->w;
+    image.h = s->h;
+    image.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return image;
+}
+
+// Mean difference per colour channel over a square around a pixel.
+double RegionDifference(const Image& a, const Image& b, Vec2 center, int half) {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(center.y) - half; y <= static_cast<int>(center.y) + half; ++y)
+        for (int x = static_cast<int>(center.x) - half; x <= static_cast<int>(center.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= a.w || y >= a.h) continue;
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(static_cast<int>(a.At(x, y)[c]) - static_cast<int>(b.At(x, y)[c]));
+            n += 3;
+        }
+    return n ? sum / n : 0;
+}
+
+// Mean colour over a square around a pixel.
+Color RegionColor(const Image& image, Vec2 center, int half) {
+    double sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = static_cast<int>(center.y) - half; y <= static_cast<int>(center.y) + half; ++y)
+        for (int x = static_cast<int>(center.x) - half; x <= static_cast<int>(center.x) + half; ++x) {
+            for (int c = 0; c < 3; ++c)
+                sum[c] += image.At(x, y)[c];
+            ++n;
+        }
+    return {static_cast<float>(sum[0] / n / 255), static_cast<float>(sum[1] / n / 255),
+            static_cast<float>(sum[2] / n / 255)};
+}
+
+// Half the on-screen width of a tile's face, in pixels, less a margin.
+int FaceHalfSize(GameHarness& h, const UIView_Tile& view) {
+    float tileWorld = TileGeometry::Width * view.LossyScale().x;
+    float pixels = tileWorld * h.engine.GetScene().WorldCamera().PixelsPerUnit();
+    return std::max(2, static_cast<int>(pixels * 0.3f));
+}
+
+struct GameRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines, const std::string& name) {
+    std::string script = folder.File(name + ".txt");
+    {
+        std::ofstream out(script);
+        for (const auto& line : lines)
+            out << line << "\n";
+    }
+    std::string errors = folder.File(name + ".err");
+    std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" + folder.File("data") +
+                          "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script + "' 2>'" + errors + "'";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+class GameBoardE2ETest : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(GameBoardE2ETest, TilesAreDrawnWhereTheLayoutPutsThem) {
+    GameHarness h(folder.Path() / "data");
+    ASSERT_TRUE(h.WaitForBoard());
+    std::string withTiles = folder.File("tiles.png"), background = folder.File("background.png");
+    ASSERT_TRUE(h.engine.Screenshot(withTiles));
+    h.View().TilesContainer()->SetVisible(false);
+    ASSERT_TRUE(h.engine.Screenshot(background));
+    h.View().TilesContainer()->SetVisible(true);
+    Image a = LoadPng(withTiles), b = LoadPng(background);
+    ASSERT_EQ(a.w, 540);
+    ASSERT_EQ(b.h, 960);
+
+    int checked = 0;
+    for (TileData* tile : h.Data().BoardTiles()) {
+        UIView_Tile* view = h.TileView(tile->ID());
+        auto at = h.View().TileScreenPosition(tile->ID());
+        ASSERT_TRUE(view && at);
+        EXPECT_GT(at->x, 0);
+        EXPECT_LT(at->x, 540);
+        EXPECT_GT(at->y, 0);
+        EXPECT_LT(at->y, 960);
+        EXPECT_GT(RegionDifference(a, b, *at, FaceHalfSize(h, *view)), 25) << "tile " << tile->ID();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    // Away from the board only the background shows.
+    EXPECT_LT(RegionDifference(a, b, {20, 940}, 10), 2);
+}
+
+TEST_F(GameBoardE2ETest, AFaceDownMemoryTileShowsItsBack) {
+    // Level 16 of the progression deals memory tiles.
+    SaveBeforeStart(folder.Path() / "data", "PlayerData_PlayerLevel", "15");
+    GameHarness h(folder.Path() / "data");
+    ASSERT_TRUE(h.WaitForBoard());
+    TileData* memory = nullptr;
+    for (TileData* tile : h.Data().BoardTiles())
+        if (tile->IsMemoryEffect() && !tile->IsFaceUp() && tile->TopFree()) memory = tile;
+    ASSERT_TRUE(memory) << "level " << h.Data().Id << " has an uncovered face-down tile";
+    Vec2 at = *h.View().TileScreenPosition(memory->ID());
+    int half = FaceHalfSize(h, *h.TileView(memory->ID()));
+    ASSERT_TRUE(h.engine.Screenshot(folder.File("down.png")));
+    memory->IsFaceUp(true);
+    h.Seconds(0.3);
+    ASSERT_TRUE(h.engine.Screenshot(folder.File("up.png")));
+    Image down = LoadPng(folder.File("down.png")), up = LoadPng(folder.File("up.png"));
+    EXPECT_GT(RegionDifference(down, up, at, half), 30);
+    Color back = RegionColor(down, at, half), face = RegionColor(up, at, half);
+    EXPECT_GT(back.g, back.r + 0.1f) << "the classic back is green";
+    EXPECT_GT(face.r + face.g + face.b, back.r + back.g + back.b + 0.5f) << "the face plate is light";
+}
+
+TEST_F(GameBoardE2ETest, TheBinaryPlaysAScriptAndASecondRunContinues) {
+    std::string shot = folder.File("played.png");
+    GameRun first = RunGame(folder,
+                        {"# the first level: twelve tiles", "wait 2", "expect-tiles-left 12", "play-hint", "wait 1",
+                         "play-hint", "wait 1", "expect-tiles-left 8", "screenshot " + shot, "quit"},
+                        "first");
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    GameRun second = RunGame(folder, {"wait 2", "expect-tiles-left 8", "tap-tile 0", "wait 1", "quit"}, "second");
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+
+    GameRun failed = RunGame(folder, {"wait 2", "expect-tiles-left 3"}, "failed");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.errors.find("expected 3 tiles left, found 8"), std::string::npos) << failed.errors;
+
+    GameRun unknown = RunGame(folder, {"wait 1", "fly-to-moon"}, "unknown");
+    EXPECT_EQ(unknown.exitCode, 2);
+    GameRun badTile = RunGame(folder, {"wait 2", "tap-tile 999"}, "bad_tile");
+    EXPECT_EQ(badTile.exitCode, 1) << "a tile that is not on screen";
+}
+
+TEST_F(GameBoardE2ETest, TapsOnTilesSelectAndMatchThroughTheInputPath) {
+    GameHarness h(folder.Path() / "data");
+    ASSERT_TRUE(h.WaitForBoard());
+    ScriptRunner runner;
+    h.game->RegisterScriptCommands(runner);
+    int left = h.Data().TilesLeft();
+    auto pairs = h.Data().AllCombinations();
+    ASSERT_FALSE(pairs.empty());
+    int32_t first = pairs.front()[0]->ID(), second = pairs.front()[1]->ID();
+    std::stringstream script;
+    script << "tap-tile " << first << "\nwait 0.2\n";
+    std::stringstream errors;
+    ASSERT_EQ(runner.Run(script, errors), 0) << errors.str();
+    EXPECT_EQ(h.game->Core().selectedTileIdVariable.Value(), first);
+    EXPECT_TRUE(h.View().SelectionOverlay().IsAttached());
+    std::stringstream more;
+    more << "wait 0.4\ntap-tile " << second << "\nwait 1\n";
+    ASSERT_EQ(runner.Run(more, errors), 0) << errors.str();
+    EXPECT_EQ(h.Data().TilesLeft(), left - 2);
+    EXPECT_EQ(h.game->Core().selectedTileIdVariable.Value(), -1);
+    EXPECT_FALSE(h.View().SelectionOverlay().IsAttached());
+
+    // A blocked tile wobbles and says why.
+    for (TileData* tile : h.Data().BoardTiles()) {
+        if (tile->IsInteractable()) continue;
+        std::stringstream tap;
+        tap << "tap-tile " << tile->ID() << "\n";
+        ASSERT_EQ(runner.Run(tap, errors), 0) << errors.str();
+        EXPECT_TRUE(h.TileView(tile->ID())->IsMovingOrShaking());
+        break;
+    }
+}
+
+}  // namespace
+}  // namespace mahjong::testing
