@@ -87,14 +87,7 @@ void BoardManager::Disable() {
 // --- board slots ---
 
 BoardDataVariable& BoardManager::ActiveBoardVariable() {
-    switch (_activeGameType) {
-        case mahjong::GameType::Adventure:
-            return _boardDataAdventuresVariable;
-        case mahjong::GameType::Daily:
-            return _boardDataDailyChallengeVariable;
-        default:
-            return _boardDataVariable;
-    }
+    return const_cast<BoardDataVariable&>(std::as_const(*this).ActiveBoardVariable());
 }
 
 const BoardDataVariable& BoardManager::ActiveBoardVariable() const {
@@ -461,20 +454,20 @@ void BoardManager::MoveTilesToStock(const std::vector<TileData*>& tiles) {
         tile->SetPosition(_boardView.StockPosition(), false, kMoveToStockDuration);
 }
 
-void BoardManager::MoveTilesToStock(const std::vector<int32_t>& tileIds) {
+std::vector<TileData*> BoardManager::TilesWithIds(const std::vector<int32_t>& tileIds) {
     std::vector<TileData*> tiles;
     for (int32_t id : tileIds) {
         if (TileData* tile = BoardData().GetTile(id)) tiles.push_back(tile);
     }
-    MoveTilesToStock(tiles);
+    return tiles;
+}
+
+void BoardManager::MoveTilesToStock(const std::vector<int32_t>& tileIds) {
+    MoveTilesToStock(TilesWithIds(tileIds));
 }
 
 void BoardManager::MoveTilesToBoard(const std::vector<int32_t>& tileIds, bool moveOnly, bool byUndo) {
-    std::vector<TileData*> tiles;
-    for (int32_t id : tileIds) {
-        if (TileData* tile = BoardData().GetTile(id)) tiles.push_back(tile);
-    }
-    MoveTilesToBoard(tiles, moveOnly, byUndo);
+    MoveTilesToBoard(TilesWithIds(tileIds), moveOnly, byUndo);
 }
 
 void BoardManager::MoveTilesToBoard(const std::vector<TileData*>& tiles, bool moveOnly, bool byUndo) {

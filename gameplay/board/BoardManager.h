@@ -176,6 +176,8 @@ public:
 
 private:
     void CreateTileViews();
+    // The board's tiles with those ids; ids not on the board are skipped.
+    std::vector<TileData*> TilesWithIds(const std::vector<int32_t>& tileIds);
     void StartMatchAnimation(TileData& first, TileData& second);
     void ForgetFinishedTasks();
     void SendCollectionMilestones(const std::vector<TileData*>& tiles);

@@ -1,11 +1,11 @@
 #include "gameplay/flow/GameplayManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "board/Text.h"
 
 namespace mahjong {
 
@@ -13,11 +13,7 @@ namespace {
 
 // A level id written as a decimal integer; generated ids are not.
 std::optional<int> ParseLevelId(const std::string& id) {
-    int value = 0;
-    const char* end = id.data() + id.size();
-    auto [ptr, ec] = std::from_chars(id.data(), end, value);
-    if (id.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return ParseInt32(id);
 }
 
 bool Contains(const std::vector<int32_t>& values, int value) {

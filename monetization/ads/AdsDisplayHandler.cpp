@@ -1,23 +1,13 @@
 #include "monetization/ads/AdsDisplayHandler.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "board/Text.h"
 
 namespace mahjong {
-
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 std::string AdsDisplayHandler::GetLevelInterstitialAdName(LevelInterstitialPlacement placement,
                                                           GameType gameType) const {
@@ -43,7 +33,7 @@ std::string AdsDisplayHandler::GetLevelInterstitialAdName(LevelInterstitialPlace
                              ? ToString(LevelInterstitialPlacement::level_start)
                              : ToString(placement);
     if (!InterstitialPlacementsData::Lists(*list, lookup)) return {};
-    return fmt::format("{}_{}", ToString(placement), Lower(ToString(gameType)));
+    return fmt::format("{}_{}", ToString(placement), ToLowerAscii(ToString(gameType)));
 }
 
 void AdsDisplayHandler::ShowLevelInterstitial(LevelInterstitialPlacement placement, GameType gameType,

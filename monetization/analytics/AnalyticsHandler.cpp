@@ -1,22 +1,12 @@
 #include "monetization/analytics/AnalyticsHandler.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/Log.h"
+#include "board/Text.h"
 #include "gameplay/board/BoardManager.h"
 
 namespace mahjong {
-
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 std::string AnalyticsEvent::Parameter(const std::string& parameter) const {
     for (const auto& [name, value] : parameters) {
@@ -44,11 +34,11 @@ std::vector<std::pair<std::string, std::string>> AnalyticsHandler::BoardParamete
     if (!_boardManager) return {{"progression_level", level}};
     const BoardData& board = _boardManager->BoardData();
     return {
-        {"mode", Lower(ToString(board.GameType))},
+        {"mode", ToLowerAscii(ToString(board.GameType))},
         {"level_id", board.Id},
         {"seed", std::to_string(board.Seed)},
         {"progression_level", level},
-        {"difficulty", Lower(ToString(board.Difficulty))},
+        {"difficulty", ToLowerAscii(ToString(board.Difficulty))},
         {"tile_scheme", std::to_string(board.TilesScheme)},
         {"total_pairs", std::to_string(board.PairsTotal())},
         {"distinct_pairs", std::to_string(board.GetDistinctPairsCount())},
