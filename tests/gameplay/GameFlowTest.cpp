@@ -312,6 +312,31 @@ TEST_F(GameFlowTest, AnAdventureWhoseLastItemIsGoneIsCleanedUpThenWonWithOneComp
     EXPECT_FALSE(app->core.inputsHandler.HasProcess(BlockerProcesses::AutoCompleteAnimation));
 }
 
+TEST_F(GameFlowTest, ACleanUpThatRunsOutOfPairsStillWinsTheAdventure) {
+    // The adventure items (a memory pair) and two tiles that match nothing.
+    app->DealLayout("10010|1|1;2;3|0;1|2|3||200000;200004;8;12", GameType::Adventure,
+                    LevelObjective::memory_tiles);
+    app->TapPair(0, 1);
+    app->frames.Advance(4.0);
+    EXPECT_EQ(app->boardData().TilesLeft(), 2);
+    EXPECT_EQ(app->current(), &app->core.winState);
+    EXPECT_EQ(app->core.completedLevelsInSessionVariable.Value(), 1);
+}
+
+TEST_F(GameFlowTest, LeavingAStuckGameCallsOffItsNoMovesPopup) {
+    StartProgression();
+    app->DealLayout(kStuckAfterOnePair);
+    app->TapPair(0, 1);
+    app->frames.Advance(0.7);
+    ASSERT_EQ(app->boardData().StuckTotal, 1);
+    app->flow().LeaveGameplay();
+    app->frames.Advance(0.5);
+    StartProgression();
+    app->frames.Advance(2.0);
+    EXPECT_EQ(app->current(), &app->core.gameplayState);
+    EXPECT_TRUE(app->analytics.EventsNamed("level_stuck").empty());
+}
+
 TEST_F(GameFlowTest, AGameIsWonOnceWhateverNumberOfChecksFindItFinished) {
     StartProgression();
     app->flow().Debug_WinGame();
