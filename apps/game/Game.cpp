@@ -27,7 +27,8 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
 }  // namespace
 
 RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
-                                                 const std::filesystem::path& dataDir, IPreferencesStore* cache) {
+                                                 const std::filesystem::path& dataDir,
+                                                 IPreferencesStore* cache) {
     RemoteConfigService::Options options;
     options.defaultsPaths = {contentRoot + "/config"};
     options.overridePath = (dataDir / RemoteConfigService::kOverrideFileName).string();
@@ -41,8 +42,15 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
       _remote(engine.MainDispatcher(),
               RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir, _store.get())),
       _sounds(engine.GetAudio()),
-      _platform{engine.Clock(), engine.MainDispatcher(), _updaters, engine.Tasks(),  _remote,
-                _random,        engine.Haptics(),       _sounds,   engine.GetAssets().ContentRoot().string()},
+      _platform{engine.Clock(),
+                engine.MainDispatcher(),
+                _updaters,
+                engine.Tasks(),
+                _remote,
+                _random,
+                engine.Haptics(),
+                _sounds,
+                engine.GetAssets().ContentRoot().string()},
       _core(_platform),
       _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
                    DailyChallengeHandler::DefaultConfig()),
@@ -57,7 +65,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
       _viewContext(engine.Tweens(), engine.Tasks(), engine.GetScene(), _themes, _core.inputsHandler,
                    _core.settingsHandler, _sounds, _core.selectedTileIdVariable,
                    _core.settingsHandler.Variable(Settings::HighlightFreeTiles)),
-      _boardView(_viewContext, engine.GetLocalization(), _core.playerLevelVariable, engine.GetScene().World()),
+      _boardView(_viewContext, engine.GetLocalization(), _core.playerLevelVariable,
+                 engine.GetScene().World()),
       _animations(engine.Tasks(), _core.inputsHandler, engine.Haptics(), _sounds),
       _game(_platform, _core,
             {_wisdom, _daily, _grove, _adventures, _ads, _noAds, _analytics, _riverRace, _adventuresSystem},
@@ -67,15 +76,18 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
-    const TilesCollectionsProgressionVariable_Configurable& progression = _core.levelsRecords.tilesCollectionsProgression;
-    const TilesCollectionsDefinitionVariable_Configurable& definitions = _core.levelsRecords.tilesCollectionsDefinition;
+    const TilesCollectionsProgressionVariable_Configurable& progression =
+        _core.levelsRecords.tilesCollectionsProgression;
+    const TilesCollectionsDefinitionVariable_Configurable& definitions =
+        _core.levelsRecords.tilesCollectionsDefinition;
     _themes.collectionNameForLevel = [&progression](int level) {
         return progression.Value().GetTilesCollectionName(level);
     };
     _themes.usedTileSetIds = [&definitions](const std::string& name) {
         return definitions.Value().GetUsedTileSetsIds(name);
     };
-    _core.uiSystem.onStateChanged.Subscribe([this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
+    _core.uiSystem.onStateChanged.Subscribe(
+        [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
     _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
     _lateHook = engine.Loop().AddLateUpdate([this] { FollowScreen(); });
     _engine.GetRenderer().SetClearColor(Color::Rgb8(38, 52, 60));
@@ -174,7 +186,8 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
         "tap-tile",
         [this](const ScriptRunner::Args& a) {
             long id = 0;
-            if (a.size() != 1 || !ScriptRunner::ParseInt(a[0], id)) return Result::BadArguments("expected a tile id");
+            if (a.size() != 1 || !ScriptRunner::ParseInt(a[0], id))
+                return Result::BadArguments("expected a tile id");
             if (!TapTile(static_cast<int32_t>(id)))
                 return Result::Fail(1, fmt::format("tile {} is not on screen", id));
             return Result::Continue();

@@ -31,7 +31,8 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 // $XDG_DATA_HOME/mahjong, else ~/.local/share/mahjong, else a folder beside the working one.
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mahjong";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "mahjong";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "mahjong";
     return "mahjong-data";

@@ -14,13 +14,11 @@ namespace mahjong {
 namespace {
 
 constexpr const char* kFixedTileSprites[] = {
-    "tile_daily_yang",  "tile_daily_yin",        "tile_firework",     "tile_frame_beige",
-    "tile_frame_blue",  "tile_frame_gold",       "tile_frame_light_blue", "tile_frame_wooden",
-    "tile_outline",     "tile_shadow_soft",      "tile_shadow_strong",    "tile_frozen_01",
-    "tile_frozen_02",   "tile_frozen_03",        "tile_frozen_04",
+    "tile_daily_yang", "tile_daily_yin", "tile_firework", "tile_frame_beige", "tile_frame_blue",
+    "tile_frame_gold", "tile_frame_light_blue", "tile_frame_wooden", "tile_outline", "tile_shadow_soft",
+    "tile_shadow_strong", "tile_frozen_01", "tile_frozen_02", "tile_frozen_03", "tile_frozen_04",
     // The body art of our renderer: plate, thickness, back, and the selection and hint rims.
-    "tile_body",        "tile_side",             "tile_back",         "tile_select",
-    "tile_hint"};
+    "tile_body", "tile_side", "tile_back", "tile_select", "tile_hint"};
 
 constexpr const char* kBackgroundSprites[] = {"gameplay_background", "gameplay_background_item",
                                               "gameplay_background_item2"};
@@ -246,7 +244,8 @@ std::string ThemesHandler::BackgroundAtlasAddress(int backgroundId) {
     return fmt::format("backgrounds/background_{}", backgroundId);
 }
 
-std::optional<Sprite> ThemesHandler::GetSpriteFromActiveAtlas(std::string_view name, std::string_view tileSet) const {
+std::optional<Sprite> ThemesHandler::GetSpriteFromActiveAtlas(std::string_view name,
+                                                              std::string_view tileSet) const {
     if (!tileSet.empty()) {
         auto it = TileAssets.find(tileSet);
         if (it != TileAssets.end() && !it->second.empty()) return Find(&it->second, name);
@@ -256,12 +255,14 @@ std::optional<Sprite> ThemesHandler::GetSpriteFromActiveAtlas(std::string_view n
 
 std::optional<Sprite> ThemesHandler::GetTileFace(TileType type, int value, std::string_view tileSet) const {
     switch (type) {
-        case TileType::Firework: return GetSpriteFromActiveAtlas("tile_firework", tileSet);
+        case TileType::Firework:
+            return GetSpriteFromActiveAtlas("tile_firework", tileSet);
         case TileType::DailyChallenge:
             return GetSpriteFromActiveAtlas(value == 1 ? "tile_daily_yin" : "tile_daily_yang", tileSet);
         case TileType::WisdomChallenge:
             return wisdomChallengeDarkIcon ? wisdomChallengeDarkIcon() : std::nullopt;
-        default: return GetSpriteFromActiveAtlas(FaceSpriteName(type, value), tileSet);
+        default:
+            return GetSpriteFromActiveAtlas(FaceSpriteName(type, value), tileSet);
     }
 }
 
@@ -315,7 +316,8 @@ TileMaterial ThemesHandler::GetTopMaterial(const TileData& tile) const {
     if (tile.IsFireworkEffect()) return GetFireworkTopMaterial(dimmed);
     const BoardData* board = activeBoard ? activeBoard() : nullptr;
     if (tile.IsAdventure() && board &&
-        (board->Objective == LevelObjective::target_tiles || board->Objective == LevelObjective::frozen_tiles))
+        (board->Objective == LevelObjective::target_tiles ||
+         board->Objective == LevelObjective::frozen_tiles))
         return GetAdventureTopMaterial(dimmed);
     return GetDefaultTopMaterial(dimmed);
 }

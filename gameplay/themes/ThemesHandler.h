@@ -78,7 +78,8 @@ public:
     // Sprites.
     std::optional<Sprite> GetTileFace(TileType type, int value, std::string_view tileSet) const;
     // From the given face set, or the chosen one when tileSet is empty or not loaded.
-    std::optional<Sprite> GetSpriteFromActiveAtlas(std::string_view name, std::string_view tileSet = {}) const;
+    std::optional<Sprite> GetSpriteFromActiveAtlas(std::string_view name,
+                                                   std::string_view tileSet = {}) const;
     std::optional<Sprite> GetTileShadowSprite(bool soft) const;
     std::optional<Sprite> GetTileOutlineSprite() const;
     // Stage 1 to 4; none for 0.
@@ -101,7 +102,9 @@ public:
     TileMaterial GetTopMaterial(const TileData& tile) const;
     TileMaterial GetBottomMaterial() const { return _materialTileBottom; }
     TileMaterial GetBottomMaterial(const TileData& tile) const;
-    TileMaterial GetDefaultTopMaterial(bool locked) const { return locked ? _materialTileLocked : _materialTile; }
+    TileMaterial GetDefaultTopMaterial(bool locked) const {
+        return locked ? _materialTileLocked : _materialTile;
+    }
     TileMaterial GetAdventureTopMaterial(bool locked) const {
         return locked ? _materialTileAdventureLocked : _materialTileAdventure;
     }

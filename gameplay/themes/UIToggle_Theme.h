@@ -20,8 +20,9 @@ public:
     ~UIToggle_Theme() override;
 
     // size: the toggle's UI size; preview: the picture of the choice (may be none).
-    static Ptr Create(ThemesHandler& themes, ThemeType type, int id, Vec2 size, std::optional<Sprite> selected,
-                      std::optional<Sprite> unselected, std::optional<Sprite> preview, Audio* audio = nullptr);
+    static Ptr Create(ThemesHandler& themes, ThemeType type, int id, Vec2 size,
+                      std::optional<Sprite> selected, std::optional<Sprite> unselected,
+                      std::optional<Sprite> preview, Audio* audio = nullptr);
 
     ThemeType Type() const { return _type; }
     int Id() const { return _id; }

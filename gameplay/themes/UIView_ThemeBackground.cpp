@@ -42,8 +42,10 @@ void UIView_ThemeBackgroundImage::ReloadView() {
     _image->SetSprite(std::move(sprite));
 }
 
-UIView_ThemeBackgroundGradient::UIView_ThemeBackgroundGradient(ThemesHandler& themes, Node::Ptr root, Vec2 size,
-                                                               std::vector<VerticalGradient> gradients, int bands)
+UIView_ThemeBackgroundGradient::UIView_ThemeBackgroundGradient(ThemesHandler& themes, Node::Ptr root,
+                                                               Vec2 size,
+                                                               std::vector<VerticalGradient> gradients,
+                                                               int bands)
     : ThemeBackgroundView(themes), _root(std::move(root)), _gradients(std::move(gradients)) {
     if (!_root || bands < 1) return;
     float bandHeight = size.y / static_cast<float>(bands);
@@ -68,7 +70,8 @@ void UIView_ThemeBackgroundGradient::ReloadView() {
 }
 
 void UIView_ThemeBackgroundGraphicColor::ReloadView() {
-    if (const Color* color = Entry(_colors, _themes.BackgroundId()); color && _graphic) _graphic->SetColor(*color);
+    if (const Color* color = Entry(_colors, _themes.BackgroundId()); color && _graphic)
+        _graphic->SetColor(*color);
 }
 
 void UIView_ThemeBackgroundGraphicEnabler::ReloadView() {

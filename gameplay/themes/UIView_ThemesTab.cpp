@@ -14,8 +14,8 @@ UIView_ThemesTab::~UIView_ThemesTab() {
     Deactivated();
 }
 
-UIView_ThemesTab::Ptr UIView_ThemesTab::Create(int id, IntVariable& tabIdVariable, Vec2 size, std::string text,
-                                               Looks looks, UIScrollList::Ptr list) {
+UIView_ThemesTab::Ptr UIView_ThemesTab::Create(int id, IntVariable& tabIdVariable, Vec2 size,
+                                               std::string text, Looks looks, UIScrollList::Ptr list) {
     auto tab = std::make_shared<UIView_ThemesTab>(id, tabIdVariable);
     tab->SetName("themes_tab_" + std::to_string(id));
     tab->_looks = std::move(looks);

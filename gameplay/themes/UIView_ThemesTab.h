@@ -23,7 +23,8 @@ public:
         Color inactiveTextColor{0.6f, 0.6f, 0.6f, 1};
     };
 
-    UIView_ThemesTab(int id, IntVariable& tabIdVariable) : Node("themes_tab"), _id(id), _tabId(tabIdVariable) {}
+    UIView_ThemesTab(int id, IntVariable& tabIdVariable)
+        : Node("themes_tab"), _id(id), _tabId(tabIdVariable) {}
     ~UIView_ThemesTab() override;
     static Ptr Create(int id, IntVariable& tabIdVariable, Vec2 size, std::string text, Looks looks,
                       UIScrollList::Ptr list);

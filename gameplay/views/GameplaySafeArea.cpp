@@ -9,7 +9,8 @@ LayoutInsets GameplaySafeArea::Compute(const Scene& scene, LayoutInsets current)
     Rect safe = scene.SafeArea();
     if (setTop) current.top = std::max(0.0f, safe.y) * unitsPerPixel;
     if (setBottom) {
-        float belowSafeArea = std::max(0.0f, static_cast<float>(scene.ScreenHeight()) - safe.Bottom()) * unitsPerPixel;
+        float belowSafeArea =
+            std::max(0.0f, static_cast<float>(scene.ScreenHeight()) - safe.Bottom()) * unitsPerPixel;
         float banner = bannerHeight ? bannerHeight() : 0.0f;
         float b = std::max({belowSafeArea, minBottomOffset, banner});
         current.bottom = banner != 0 ? b + BannerMargin : b;

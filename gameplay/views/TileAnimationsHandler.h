@@ -27,8 +27,8 @@ inline constexpr const char* TilesMatched = "tiles_matched";
 class TileAnimationsHandler final : public ITileAnimationsHandler {
 public:
     // deactivateHighlightEvent: the effect-tiles tutorial's event (may be null).
-    TileAnimationsHandler(TaskRunner& tasks, InputsHandler& inputsHandler, IHaptics& haptics, ISoundPlayer& sounds,
-                          SimpleEvent* deactivateHighlightEvent = nullptr)
+    TileAnimationsHandler(TaskRunner& tasks, InputsHandler& inputsHandler, IHaptics& haptics,
+                          ISoundPlayer& sounds, SimpleEvent* deactivateHighlightEvent = nullptr)
         : _tasks(tasks),
           _inputsHandler(inputsHandler),
           _haptics(haptics),

@@ -82,7 +82,8 @@ void TileHighlightOverlay::Highlight(UIView_Tile& tile) {
     effect->root->SetVisible(true);
     effect->root->SetAlpha(1);
     Effect* raw = effect;
-    effect->selectionToken = tile.Tile()->OnSelectedStateChanged.Add([this, raw] { OnTileSelectionChanged(*raw); });
+    effect->selectionToken =
+        tile.Tile()->OnSelectedStateChanged.Add([this, raw] { OnTileSelectionChanged(*raw); });
     if (tile.Tile()->IsSelected())
         FadeTo(*effect, 0, false);
     else
@@ -99,7 +100,8 @@ void TileHighlightOverlay::ReleaseAll() {
 }
 
 void TileHighlightOverlay::Release(Effect& effect) {
-    if (effect.tile && effect.tile->Tile()) effect.tile->Tile()->OnSelectedStateChanged.Remove(effect.selectionToken);
+    if (effect.tile && effect.tile->Tile())
+        effect.tile->Tile()->OnSelectedStateChanged.Remove(effect.selectionToken);
     effect.selectionToken = 0;
     effect.tile = nullptr;
     effect.replay.Cancel();

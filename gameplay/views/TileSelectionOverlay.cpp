@@ -4,9 +4,13 @@
 
 namespace mahjong {
 
-TileSelectionOverlay::TileSelectionOverlay(TweenManager& tweens, ThemesHandler& themes, IntVariable& selectedTileId,
+TileSelectionOverlay::TileSelectionOverlay(TweenManager& tweens, ThemesHandler& themes,
+                                           IntVariable& selectedTileId,
                                            std::function<UIView_Tile*(int id)> findTileView)
-    : _tweens(tweens), _themes(themes), _selectedTileId(selectedTileId), _findTileView(std::move(findTileView)) {
+    : _tweens(tweens),
+      _themes(themes),
+      _selectedTileId(selectedTileId),
+      _findTileView(std::move(findTileView)) {
     _mark = SpriteNode::Create("selection");
     _mark->SetSize({TileGeometry::RimWidth, TileGeometry::RimHeight});
     _mark->SetBorderScale(TileGeometry::UnitsPerArtPixel);

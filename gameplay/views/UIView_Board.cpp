@@ -218,8 +218,10 @@ void UIView_Board::LayoutBackground() {
         node->SetPivot(pivot);
         node->SetLocalPosition({anchor.x * canvas.x / 2, anchor.y * canvas.y / 2, 0});
     };
-    place(_backgroundItem2, {-1, 1 - 2 * (_insets.top + layout.topBarHeight * 0.55f) / canvas.y}, {0.02f, 0.5f});
-    place(_backgroundItem, {1, -1 + 2 * (_insets.bottom + layout.bottomBarHeight * 0.9f) / canvas.y}, {0.85f, 0.5f});
+    place(_backgroundItem2, {-1, 1 - 2 * (_insets.top + layout.topBarHeight * 0.55f) / canvas.y},
+          {0.02f, 0.5f});
+    place(_backgroundItem, {1, -1 + 2 * (_insets.bottom + layout.bottomBarHeight * 0.9f) / canvas.y},
+          {0.85f, 0.5f});
 }
 
 // --- tiles ---
@@ -357,7 +359,8 @@ void UIView_Board::ShowTileFeedback(TileFeedbackType type, Float3 position) {
     auto& tweens = _context.tweens;
     _feedbackSequence = tweens.CreateSequence();
     _feedbackSequence->Append(tweens.Scale(_feedbackMessage, 1, 0.2f)->SetEase(Ease::OutBack));
-    _feedbackSequence->Insert(0, tweens.LocalMove(_feedbackMessage, at + Vec3{0, 100, 0}, 2.0f)->SetEase(Ease::OutSine));
+    _feedbackSequence->Insert(
+        0, tweens.LocalMove(_feedbackMessage, at + Vec3{0, 100, 0}, 2.0f)->SetEase(Ease::OutSine));
     _feedbackSequence->Insert(1.5f, tweens.Fade(_feedbackMessage, 0, 0.5f)->SetEase(Ease::Linear));
     std::weak_ptr<Node> node = _feedbackMessage;
     _feedbackSequence->OnComplete([node] {

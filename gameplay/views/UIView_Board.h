@@ -28,10 +28,10 @@ public:
     // Canvas units of the frame around the tiles container.
     struct Layout {
         float sideMargin = 24;
-        float topBarHeight = 250;       // below the top of the safe area
-        float bottomBarHeight = 300;    // above the bottom inset
-        float spawnDistance = 700;      // beyond the container's edges
-        float stockAboveScreen = 600;   // the stock point, above the screen's top edge
+        float topBarHeight = 250;      // below the top of the safe area
+        float bottomBarHeight = 300;   // above the bottom inset
+        float spawnDistance = 700;     // beyond the container's edges
+        float stockAboveScreen = 600;  // the stock point, above the screen's top edge
     };
 
     UIView_Board(TileViewContext& context, Localization& localization, IntVariable& playerLevel,

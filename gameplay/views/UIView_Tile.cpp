@@ -200,7 +200,8 @@ void UIView_Tile::Subscribe() {
     simple(t.OnHighlightedStateChanged, &UIView_Tile::SetHighlightedState);
     simple(t.OnFreezeValueChanged, &UIView_Tile::AnimateFreezeView);
     _tokens.position = t.OnPositionChanged.Add([this](Float3 p, bool l, float d) { SetPosition(p, l, d); });
-    _tokens.board = t.OnBoardPositionChanged.Add([this](Float3 p, float d, bool u) { SetBoardPosition(p, d, u); });
+    _tokens.board =
+        t.OnBoardPositionChanged.Add([this](Float3 p, float d, bool u) { SetBoardPosition(p, d, u); });
     _tokens.offset = t.OnTileOffsetChanged.Add([this](Float3 o, float d) { SetTileOffset(o, d); });
     _tokens.add = t.AddPosition.Add([this](Float3 p, bool l, float d) { AddPosition(p, l, d); });
     _tokens.scale = t.OnScaleChanged.Add([this](Float3 s, float d) { SetScale(s, d); });
@@ -236,7 +237,8 @@ void UIView_Tile::Unsubscribe() {
     }
     _tokens = {};
     if (_selectionListener != kNoListener) _context.selectedTileId.Unsubscribe(_selectionListener);
-    if (_highlightSettingListener != kNoListener) _context.highlightFreeTiles.Unsubscribe(_highlightSettingListener);
+    if (_highlightSettingListener != kNoListener)
+        _context.highlightFreeTiles.Unsubscribe(_highlightSettingListener);
     if (_assetsListener != kNoListener) _context.themes.OnTileAssetsLoaded.Unsubscribe(_assetsListener);
     _selectionListener = _highlightSettingListener = _assetsListener = kNoListener;
 }
@@ -261,8 +263,8 @@ bool UIView_Tile::IsMovingOrShaking() const {
 
 void UIView_Tile::Wobble(const std::vector<TileFeedbackType>& types) {
     if (IsMovingOrShaking()) return;
-    _punchTween = _context.tweens.PunchRotation(std::static_pointer_cast<Node>(shared_from_this()), {0, 0, 10},
-                                                0.5f, 10, 1);
+    _punchTween = _context.tweens.PunchRotation(std::static_pointer_cast<Node>(shared_from_this()),
+                                                {0, 0, 10}, 0.5f, 10, 1);
     if (_tile && _context.boardManager)
         _context.boardManager->ShowTileFeedback(*_tile, types,
                                                 ToFloat3(Node::LocalPosition() + tileFeedbackOffset));
@@ -276,32 +278,31 @@ void UIView_Tile::HighlightBlock() {
     _blinkTask = _context.tasks.Start(BlinkRoutine(_context.themes.GetTileBlockingMaterials()));
 }
 
+void UIView_Tile::PaintBody(Color top, Color bottom) {
+    _plate->SetColor(Rgb(top));
+    for (auto& side : _sides)
+        side->SetColor(Rgb(bottom));
+}
+
+void UIView_Tile::RestoreRememberedBody() {
+    if (_blinkRemembered) PaintBody(_blinkRemembered->Top.Tint, _blinkRemembered->Bottom.Tint);
+    _blinkRemembered.reset();
+}
+
 Task<> UIView_Tile::BlinkRoutine(std::vector<TileMaterial> materials) {
     for (int round = 0; round < BlockingAnimationBlinks; ++round) {
         for (const TileMaterial& material : materials) {
-            _plate->SetColor(Rgb(material.Tint));
-            for (auto& side : _sides)
-                side->SetColor(Rgb(material.Tint));
+            PaintBody(material.Tint, material.Tint);
             co_await Delay(BlockingAnimationBlinkDuration);
         }
     }
-    if (_blinkRemembered) {
-        _plate->SetColor(Rgb(_blinkRemembered->Top.Tint));
-        for (auto& side : _sides)
-            side->SetColor(Rgb(_blinkRemembered->Bottom.Tint));
-    }
-    _blinkRemembered.reset();
+    RestoreRememberedBody();
 }
 
 void UIView_Tile::StopBlink() {
     if (!IsBlinking()) return;
     _blinkTask.Cancel();
-    if (_blinkRemembered) {
-        _plate->SetColor(Rgb(_blinkRemembered->Top.Tint));
-        for (auto& side : _sides)
-            side->SetColor(Rgb(_blinkRemembered->Bottom.Tint));
-    }
-    _blinkRemembered.reset();
+    RestoreRememberedBody();
 }
 
 void UIView_Tile::ResetVisualState() {
@@ -368,7 +369,8 @@ void UIView_Tile::SetFaceUpState() {
     if (!_tile) return;
     _faceShown = _tile->IsFaceUp() || _tile->IsSelected() || _tile->IsMerged();
     if (_bodyRotateTween) _bodyRotateTween->Kill();
-    _bodyRotateTween = _context.tweens.Rotate(_body, _faceShown ? Vec3{0, 0, 0} : Vec3{0, 180, 0}, kFaceTurnDuration);
+    _bodyRotateTween =
+        _context.tweens.Rotate(_body, _faceShown ? Vec3{0, 0, 0} : Vec3{0, 180, 0}, kFaceTurnDuration);
     // The shadow turns over with the body; its rest rotation is what it keeps while the
     // whole tile turns.
     if (_shadowRotateTween) _shadowRotateTween->Kill();
@@ -406,9 +408,7 @@ UIView_Tile::Look UIView_Tile::TargetLook(bool blocked) const {
 }
 
 void UIView_Tile::ApplyLook(const Look& look) {
-    _plate->SetColor(Rgb(look.materials.Top.Tint));
-    for (auto& side : _sides)
-        side->SetColor(Rgb(look.materials.Bottom.Tint));
+    PaintBody(look.materials.Top.Tint, look.materials.Bottom.Tint);
     _face->SetColor(look.face);
     _frame->SetColor(look.feature);
     _freeze->SetColor(look.face);
@@ -511,7 +511,8 @@ void UIView_Tile::SetPosition(Float3 position, bool local, float duration) {
         return;
     }
     auto self = std::static_pointer_cast<Node>(shared_from_this());
-    _moveTween = local ? _context.tweens.LocalMove(self, p, duration) : _context.tweens.Move(self, p, duration);
+    _moveTween =
+        local ? _context.tweens.LocalMove(self, p, duration) : _context.tweens.Move(self, p, duration);
     _moveTween->SetEase(Ease::Linear);
 }
 
@@ -540,7 +541,8 @@ void UIView_Tile::SetScale(Float3 scale, float duration) {
         SetLocalScale(_defaultSize);
         return;
     }
-    _scaleTween = _context.tweens.Scale(std::static_pointer_cast<Node>(shared_from_this()), _defaultSize, duration);
+    _scaleTween =
+        _context.tweens.Scale(std::static_pointer_cast<Node>(shared_from_this()), _defaultSize, duration);
 }
 
 void UIView_Tile::SetRotation(Float3 rotation, float duration) {
@@ -554,8 +556,8 @@ void UIView_Tile::SetRotation(Float3 rotation, float duration) {
     auto keepShadow = [weak, this] {
         if (!weak.expired()) ApplyShadowRotation();
     };
-    _rotateTween = _context.tweens.Rotate(std::static_pointer_cast<Node>(shared_from_this()), ToVec3(rotation),
-                                          duration);
+    _rotateTween = _context.tweens.Rotate(std::static_pointer_cast<Node>(shared_from_this()),
+                                          ToVec3(rotation), duration);
     _rotateTween->OnUpdate(keepShadow).OnKill(keepShadow);
 }
 
@@ -589,12 +591,13 @@ void UIView_Tile::SetShadow(TileShadow shadow, float duration) {
     Vec3 fromPosition = _shadow->LocalPosition();
     Vec3 fromScale = _shadow->LocalScale();
     std::weak_ptr<Node> shadowNode = _shadow;
-    _shadowTween = _context.tweens.Value(0, 1, duration, [shadowNode, fromPosition, toPosition, fromScale, toScale](float t) {
-        if (auto s = shadowNode.lock()) {
-            s->SetLocalPosition(Lerp(fromPosition, toPosition, t));
-            s->SetLocalScale(Lerp(fromScale, toScale, t));
-        }
-    });
+    _shadowTween = _context.tweens.Value(0, 1, duration,
+                                         [shadowNode, fromPosition, toPosition, fromScale, toScale](float t) {
+                                             if (auto s = shadowNode.lock()) {
+                                                 s->SetLocalPosition(Lerp(fromPosition, toPosition, t));
+                                                 s->SetLocalScale(Lerp(fromScale, toScale, t));
+                                             }
+                                         });
     _shadowTween->SetEase(Ease::OutCirc);
 }
 
@@ -630,9 +633,10 @@ void UIView_Tile::SetOpacity(float opacity, float duration, bool secondShadow, b
         return;
     }
     std::weak_ptr<Node> weak = weak_from_this();
-    _opacityTween = _context.tweens.Value(_opacity, opacity, duration, [weak, this, secondShadow, outline](float v) {
-        if (!weak.expired()) ApplyOpacity(v, secondShadow, outline);
-    });
+    _opacityTween =
+        _context.tweens.Value(_opacity, opacity, duration, [weak, this, secondShadow, outline](float v) {
+            if (!weak.expired()) ApplyOpacity(v, secondShadow, outline);
+        });
     _opacityTween->SetEase(Ease::Linear);
 }
 
@@ -664,8 +668,9 @@ void UIView_Tile::UpdateSortingAndShift() {
     _visual->SetLocalPosition(shift);
     if (Collider* c = GetCollider()) c->center = shift.XY();
     bool inFlight = _isDragging || _ignoreRayCast || !_tile->IsOnBoard();
-    SetSortingOrder(inFlight ? kOrderInFlight
-                             : layer * kOrderPerLayer + (999 - _tile->Y()) * kOrderPerRow + (999 - _tile->X()));
+    SetSortingOrder(inFlight
+                        ? kOrderInFlight
+                        : layer * kOrderPerLayer + (999 - _tile->Y()) * kOrderPerRow + (999 - _tile->X()));
 }
 
 // --- selection ---
@@ -742,12 +747,12 @@ void UIView_Tile::BeginDrag(float liftDuration) {
     UpdateSortingAndShift();
     if (_dragOffsetTween) _dragOffsetTween->Kill();
     std::weak_ptr<Node> weak = weak_from_this();
-    _dragOffsetTween = _context.tweens.To<Vec3>(
-        [weak, this] { return weak.expired() ? Vec3{} : _dragOffset; },
-        [weak, this](Vec3 v) {
-            if (!weak.expired()) _dragOffset = v;
-        },
-        Vec3{0, DragLiftHeight, 0}, liftDuration);
+    _dragOffsetTween =
+        _context.tweens.To<Vec3>([weak, this] { return weak.expired() ? Vec3{} : _dragOffset; },
+                                 [weak, this](Vec3 v) {
+                                     if (!weak.expired()) _dragOffset = v;
+                                 },
+                                 Vec3{0, DragLiftHeight, 0}, liftDuration);
 }
 
 void UIView_Tile::OnPointerDrag(Vec3 pointerWorld) {
@@ -807,8 +812,8 @@ TileData* UIView_Tile::FindDropTarget() const {
     std::vector<const UIView_Tile*> hits;
     for (Vec2 local : points) {
         Vec3 origin = TransformPoint({local.x, local.y, 0});
-        for (const RaycastHit& hit : _context.scene.Raycast(SceneRoot::World, origin, Vec3::Forward(), 2000,
-                                                            {ColliderLayer})) {
+        for (const RaycastHit& hit :
+             _context.scene.Raycast(SceneRoot::World, origin, Vec3::Forward(), 2000, {ColliderLayer})) {
             auto* view = dynamic_cast<const UIView_Tile*>(hit.node);
             if (!view || view == this || !view->Tile()) continue;
             if (std::find(hits.begin(), hits.end(), view) == hits.end()) hits.push_back(view);

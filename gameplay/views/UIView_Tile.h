@@ -139,6 +139,9 @@ private:
     Look CurrentLook() const;
     Look TargetLook(bool blocked) const;
     void StopBlink();
+    // The plate and its side in the colours of a look.
+    void PaintBody(Color top, Color bottom);
+    void RestoreRememberedBody();
     void ApplyOpacity(float v, bool secondShadow, bool outline);
     void ApplyShadowRotation();
     void UpdateSortingAndShift();

@@ -36,8 +36,8 @@ Image LoadPng(const std::string& path) {
     image.h = s->h;
     image.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * s->w * 4],
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return image;
 }
@@ -90,8 +90,9 @@ GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines,
             out << line << "\n";
     }
     std::string errors = folder.File(name + ".err");
-    std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" + folder.File("data") +
-                          "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script + "' 2>'" + errors + "'";
+    std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" +
+                          folder.File("data") + "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script +
+                          "' 2>'" + errors + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -160,14 +161,16 @@ TEST_F(GameBoardE2ETest, AFaceDownMemoryTileShowsItsBack) {
 
 TEST_F(GameBoardE2ETest, TheBinaryPlaysAScriptAndASecondRunContinues) {
     std::string shot = folder.File("played.png");
-    GameRun first = RunGame(folder,
-                        {"# the first level: twelve tiles", "wait 2", "expect-tiles-left 12", "play-hint", "wait 1",
-                         "play-hint", "wait 1", "expect-tiles-left 8", "screenshot " + shot, "quit"},
-                        "first");
+    GameRun first =
+        RunGame(folder,
+                {"# the first level: twelve tiles", "wait 2", "expect-tiles-left 12", "play-hint", "wait 1",
+                 "play-hint", "wait 1", "expect-tiles-left 8", "screenshot " + shot, "quit"},
+                "first");
     EXPECT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    GameRun second = RunGame(folder, {"wait 2", "expect-tiles-left 8", "tap-tile 0", "wait 1", "quit"}, "second");
+    GameRun second =
+        RunGame(folder, {"wait 2", "expect-tiles-left 8", "tap-tile 0", "wait 1", "quit"}, "second");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
 
     GameRun failed = RunGame(folder, {"wait 2", "expect-tiles-left 3"}, "failed");

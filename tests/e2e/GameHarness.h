@@ -1,43 +1,23 @@
 #pragma once
 // The whole game in this process: a headless engine on its fake clock, the game's
 // composition on a fresh data folder, and helpers to run frames until the board is dealt.
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/storage/SqlitePreferencesStore.h"
 #include "apps/game/Game.h"
 #include "engine/Engine.h"
+#include "tests/app/TempDir.h"
 
 namespace mahjong::testing {
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("mahjong-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-    std::string File(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = TempDir;
 
 // Saved state written before the game starts, as a player's earlier run would have left it.
-inline void SaveBeforeStart(const std::filesystem::path& dataDir, const std::string& key, const std::string& value) {
+inline void SaveBeforeStart(const std::filesystem::path& dataDir, const std::string& key,
+                            const std::string& value) {
     auto store = OpenPreferencesStore(dataDir.string());
     store->SetString("usePlayerPrefs", "true");
     store->SetString(key, value);
@@ -63,9 +43,7 @@ public:
         game->Start();
     }
 
-    bool Dealing() const {
-        return game->Core().inputsHandler.HasProcess(BlockerProcesses::Shuffle);
-    }
+    bool Dealing() const { return game->Core().inputsHandler.HasProcess(BlockerProcesses::Shuffle); }
     // Frames until a board is on screen and its deal is over (at most 20 s of game time).
     bool WaitForBoard() {
         for (int i = 0; i < 1200; ++i) {
@@ -73,6 +51,21 @@ public:
             if (game->Loaded() && game->BoardShown() && !Dealing() && !Board().BoardData().Tiles.empty() &&
                 i > 30)
                 return true;
+        }
+        return false;
+    }
+    // Frames through a deal. `watch` runs once, as soon as the board's tiles have their views
+    // and before any of them flies. True when the deal began and ended.
+    bool RunDeal(const std::function<void(BoardData&)>& watch) {
+        bool watched = false, dealt = false;
+        for (int i = 0; i < 1200; ++i) {
+            engine.StepFrame();
+            if (!watched && !Data().Tiles.empty() && View().FindTileView(0)) {
+                watched = true;
+                watch(Data());
+            }
+            dealt = dealt || Dealing();
+            if (watched && dealt && !Dealing()) return true;
         }
         return false;
     }

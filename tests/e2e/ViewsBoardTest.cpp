@@ -31,27 +31,17 @@ protected:
 TEST_F(ViewsBoardTest, TheDealStartsTwoTilesAFrameAndLeavesEveryTileAtRest) {
     GameHarness h(data.Path());
     ASSERT_TRUE(h.game);
-    // Run until the board has views, then watch every tile's flight begin.
+    // Watch every tile's flight begin.
     std::map<int32_t, long> flightFrame;
     std::map<int32_t, Float3> firstPosition;
-    bool watching = false;
-    bool sawShuffle = false;
-    for (int i = 0; i < 600; ++i) {
-        h.engine.StepFrame();
-        if (!watching && !h.Data().Tiles.empty() && h.View().FindTileView(0)) {
-            watching = true;
-            for (TileData& tile : h.Data().Tiles) {
-                int32_t id = tile.ID();
-                tile.OnBoardPositionChanged.Add(
-                    [&, id](Float3, float, bool) { flightFrame.emplace(id, h.engine.Loop().FrameCount()); });
-                tile.OnPositionChanged.Add([&, id](Float3 p, bool, float) { firstPosition.emplace(id, p); });
-            }
+    ASSERT_TRUE(h.RunDeal([&](BoardData& board) {
+        for (TileData& tile : board.Tiles) {
+            int32_t id = tile.ID();
+            tile.OnBoardPositionChanged.Add(
+                [&, id](Float3, float, bool) { flightFrame.emplace(id, h.engine.Loop().FrameCount()); });
+            tile.OnPositionChanged.Add([&, id](Float3 p, bool, float) { firstPosition.emplace(id, p); });
         }
-        sawShuffle = sawShuffle || h.Dealing();
-        if (watching && sawShuffle && !h.Dealing()) break;
-    }
-    ASSERT_TRUE(watching);
-    ASSERT_TRUE(sawShuffle) << "the deal holds the shuffle blocker";
+    })) << "the deal holds the shuffle blocker";
     ASSERT_EQ(flightFrame.size(), h.Data().BoardTiles().size());
     std::map<long, int> perFrame;
     for (auto& [id, frame] : flightFrame)
@@ -66,10 +56,18 @@ TEST_F(ViewsBoardTest, TheDealStartsTwoTilesAFrameAndLeavesEveryTileAtRest) {
         Float3 start = firstPosition.at(tile->ID());
         Float3 rest = h.Board().GetPositionByGridPosition(tile->GridPosition());
         switch (GetDealEntrySide(tile->GridPosition(), grid)) {
-            case DealEntrySide::Top: EXPECT_FLOAT_EQ(start.Y, h.View().SpawnTop().Y); break;
-            case DealEntrySide::Bottom: EXPECT_FLOAT_EQ(start.Y, h.View().SpawnBottom().Y); break;
-            case DealEntrySide::Left: EXPECT_FLOAT_EQ(start.X, h.View().SpawnLeft().X); break;
-            case DealEntrySide::Right: EXPECT_FLOAT_EQ(start.X, h.View().SpawnRight().X); break;
+            case DealEntrySide::Top:
+                EXPECT_FLOAT_EQ(start.Y, h.View().SpawnTop().Y);
+                break;
+            case DealEntrySide::Bottom:
+                EXPECT_FLOAT_EQ(start.Y, h.View().SpawnBottom().Y);
+                break;
+            case DealEntrySide::Left:
+                EXPECT_FLOAT_EQ(start.X, h.View().SpawnLeft().X);
+                break;
+            case DealEntrySide::Right:
+                EXPECT_FLOAT_EQ(start.X, h.View().SpawnRight().X);
+                break;
         }
         UIView_Tile* view = h.TileView(tile->ID());
         ASSERT_TRUE(view);
@@ -150,7 +148,8 @@ TEST_F(ViewsBoardTest, TheDailyTileOfValueOneEndsOnTheLeft) {
     GameHarness h(data.Path());
     ASSERT_TRUE(h.WaitForBoard());
     EngineSoundPlayer sounds(h.engine.GetAudio());
-    TileAnimationsHandler animations(h.engine.Tasks(), h.game->Core().inputsHandler, h.engine.Haptics(), sounds);
+    TileAnimationsHandler animations(h.engine.Tasks(), h.game->Core().inputsHandler, h.engine.Haptics(),
+                                     sounds);
     TileData yang(900, TileType::DailyChallenge, 2), yin(901, TileType::DailyChallenge, 1);
     yang.SetLocation(TileLocation::Stock);
     yin.SetLocation(TileLocation::Stock);
@@ -177,18 +176,12 @@ TEST_F(ViewsBoardTest, ARestoredBoardKeepsItsStockTilesInTheStock) {
     }
     GameHarness h(data.Path());
     std::map<int32_t, int> flights;
-    bool watching = false;
-    for (int i = 0; i < 600; ++i) {
-        h.engine.StepFrame();
-        if (!watching && !h.Data().Tiles.empty() && h.View().FindTileView(0)) {
-            watching = true;
-            for (TileData& tile : h.Data().Tiles) {
-                int32_t id = tile.ID();
-                tile.OnBoardPositionChanged.Add([&, id](Float3, float, bool) { ++flights[id]; });
-            }
+    ASSERT_TRUE(h.RunDeal([&](BoardData& board) {
+        for (TileData& tile : board.Tiles) {
+            int32_t id = tile.ID();
+            tile.OnBoardPositionChanged.Add([&, id](Float3, float, bool) { ++flights[id]; });
         }
-        if (watching && !h.Dealing() && i > 60) break;
-    }
+    }));
     ASSERT_TRUE(h.Data().GameRestored);
     for (int32_t id : matched) {
         EXPECT_EQ(flights.count(id), 0u) << "tile " << id << " stays in the stock";
@@ -204,8 +197,10 @@ TEST_F(ViewsBoardTest, TheFrameFitsTheBoardAndATallTopRowPullsItDown) {
     BoardData& board = h.Data();
     // The board fits its container.
     float c = h.Board().GetBoardScaleCoef();
-    EXPECT_LE((BoardData::TileSpacing.X + 2 * BoardData::TileSize.X) * board.GridSize.X * c, view.Size().X + 0.01f);
-    EXPECT_LE((BoardData::TileSpacing.Y + 2 * BoardData::TileSize.Y) * board.GridSize.Y * c, view.Size().Y + 0.01f);
+    EXPECT_LE((BoardData::TileSpacing.X + 2 * BoardData::TileSize.X) * board.GridSize.X * c,
+              view.Size().X + 0.01f);
+    EXPECT_LE((BoardData::TileSpacing.Y + 2 * BoardData::TileSize.Y) * board.GridSize.Y * c,
+              view.Size().Y + 0.01f);
 
     // The inset follows the highest layer of the top row.
     std::vector<TileData*> tiles;
@@ -223,7 +218,8 @@ TEST_F(ViewsBoardTest, TheFrameFitsTheBoardAndATallTopRowPullsItDown) {
     const float hgt = (BoardData::TileSpacing.Y + 2 * BoardData::TileSize.Y) * board.GridSize.Y;
     const float c0 = std::min(plain.X / w, plain.Y / hgt);
     view.ReloadTilesContainer(tiles);
-    EXPECT_NEAR(view.TopInset(), (BoardData::TileScale * c0 / -2.5f) * static_cast<float>(highest - 1) + 15, 1e-3f);
+    EXPECT_NEAR(view.TopInset(), (BoardData::TileScale * c0 / -2.5f) * static_cast<float>(highest - 1) + 15,
+                1e-3f);
     EXPECT_NEAR(view.Size().Y, plain.Y + view.TopInset(), 1e-3f);
     EXPECT_FLOAT_EQ(view.Size().X, plain.X);
 

@@ -32,7 +32,9 @@ protected:
     BoardData board;
     int initialized = 0, backgroundsLoaded = 0, tileAssetsLoaded = 0;
 
-    void SetUp() override { themes.activeBoard = [this] { return &board; }; }
+    void SetUp() override {
+        themes.activeBoard = [this] { return &board; };
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -197,7 +199,8 @@ TEST_F(ThemesHandlerTest, TopMaterialTakesTheFirstRuleThatApplies) {
     board.Objective = LevelObjective::memory_tiles;
     TileData adventure = Tile(TileType::Dot, 3);
     adventure.IsAdventure(true);
-    EXPECT_EQ(themes.GetTopMaterial(adventure).Name, "tile") << "adventure looks only for target and frozen boards";
+    EXPECT_EQ(themes.GetTopMaterial(adventure).Name, "tile")
+        << "adventure looks only for target and frozen boards";
     // Each look is told apart from the plain tile.
     EXPECT_NE(themes.GetHighlightedMaterial().Tint, themes.GetDefaultTopMaterial(false).Tint);
     EXPECT_NE(themes.GetAdventureTopMaterial(false).Tint, themes.GetDefaultTopMaterial(false).Tint);
@@ -261,8 +264,8 @@ TEST_F(ThemesHandlerTest, ToggleAndBackgroundViewsFollowTheChoice) {
     EnableAndInitialize();
     auto classic = UIToggle_Theme::Create(themes, ThemeType::Face, 0, {200, 260}, std::nullopt, std::nullopt,
                                           std::nullopt);
-    auto porcelain = UIToggle_Theme::Create(themes, ThemeType::Face, 1, {200, 260}, std::nullopt, std::nullopt,
-                                            std::nullopt);
+    auto porcelain = UIToggle_Theme::Create(themes, ThemeType::Face, 1, {200, 260}, std::nullopt,
+                                            std::nullopt, std::nullopt);
     classic->Activated();
     porcelain->Activated();
     EXPECT_TRUE(classic->IsOn());

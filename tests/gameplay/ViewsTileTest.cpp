@@ -57,8 +57,8 @@ protected:
     IntVariable backgroundId{dispatcher, "background", 0};
     IntVariable playerLevel{dispatcher, "level", 0};
     BoolVariable& highlightFreeTiles = settings.Variable(Settings::HighlightFreeTiles);
-    ThemesHandler themes{engine.GetAssets(), engine.Tasks(), initializer, faceId, backgroundId, playerLevel,
-                         highlightFreeTiles};
+    ThemesHandler themes{engine.GetAssets(), engine.Tasks(), initializer,       faceId,
+                         backgroundId,       playerLevel,    highlightFreeTiles};
     TileViewContext context{engine.Tweens(), engine.Tasks(), engine.GetScene(), themes, inputs, settings,
                             sounds,          selectedTileId, highlightFreeTiles};
     TileHighlightOverlay hints{engine.Tweens(), engine.Tasks(), themes};
@@ -256,7 +256,8 @@ TEST_F(ViewsTileTest, ASelectedTileSlidesAwayFromItsBlockedSide) {
         bool left, right;
         float shift;
     };
-    for (const Case& c : {Case{false, true, 50}, Case{true, false, -50}, Case{true, true, 0}, Case{false, false, 0}}) {
+    for (const Case& c :
+         {Case{false, true, 50}, Case{true, false, -50}, Case{true, true, 0}, Case{false, false, 0}}) {
         UIView_Tile& view = Add(TileType::Symbol, 1, {4, 4, 0}, {});
         TileData& tile = *view.Tile();
         tile.LeftFree(c.left);
@@ -341,8 +342,8 @@ TEST_F(ViewsTileTest, DraggingNeedsTheSettingAndTheThresholdOrALongPress) {
     EXPECT_EQ(sounds.played.back(), SoundCues::SelectFirst);
     Seconds(0.25);
     view.OnPointerDrag({at.x + 0.5f, at.y, 0});
-    EXPECT_TRUE(Near(view.Position(), {at.x + 0.5f, at.y + UIView_Tile::DragLiftHeight, UIView_Tile::DraggedTileZ},
-                     0.01f))
+    EXPECT_TRUE(Near(view.Position(),
+                     {at.x + 0.5f, at.y + UIView_Tile::DragLiftHeight, UIView_Tile::DraggedTileZ}, 0.01f))
         << "the lifted tile rides above the pointer";
     view.OnPointerUp({at.x + 0.5f, at.y, 0}, false);
     EXPECT_FALSE(view.IsDragging());
@@ -400,7 +401,8 @@ TEST_F(ViewsTileTest, OpacityFadesEveryPartAndTheRestoreBringsThemBack) {
     EXPECT_FLOAT_EQ(view.Face()->Alpha(), 1);
     EXPECT_FLOAT_EQ(view.ShadowSprite()->Alpha(), shadowRest);
     EXPECT_EQ(view.LocalRotation(), Vec3{});
-    EXPECT_TRUE(Near(view.ShadowNode()->LocalPosition(), UIView_Tile::ShadowLocalPosition(TileShadows::Default)));
+    EXPECT_TRUE(
+        Near(view.ShadowNode()->LocalPosition(), UIView_Tile::ShadowLocalPosition(TileShadows::Default)));
 }
 
 TEST_F(ViewsTileTest, HintMarksFadeWhileTheirTileIsSelected) {
