@@ -21,10 +21,12 @@ namespace {
 
 // Fewer cases in unoptimised (sanitizer) builds, where the literal rules are slow.
 #ifdef NDEBUG
-constexpr int kScale = 8;
+constexpr bool kOptimised = true;
 #else
-constexpr int kScale = 1;
+constexpr bool kOptimised = false;
 #endif
+constexpr int kGeneratedCases = kOptimised ? 2000 : 100;
+constexpr int kPlayedCases = kOptimised ? 480 : 40;
 
 using testlayouts::RandomLayoutOptions;
 
@@ -44,7 +46,7 @@ void ExpectSameDraws(DefaultRandom& a, DefaultRandom& b, const std::string& wher
 
 TEST(RulesDifferential, GeneratedLevelsMatchTheLiteralRules) {
     int solved = 0;
-    int cases = 150 * kScale;
+    const int cases = kGeneratedCases;
     for (int c = 0; c < cases; ++c) {
         std::mt19937 rng(static_cast<uint32_t>(c));
         std::vector<GridPos> layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
@@ -184,7 +186,7 @@ BoardData CaseBoard(int c, int randomCases) {
 }
 
 TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
-    const int randomCases = 60 * kScale;
+    const int randomCases = kPlayedCases;
     for (int c = 0; c < randomCases + 8; ++c) {
         BoardData a = CaseBoard(c, randomCases);
         BoardData b = CaseBoard(c, randomCases);
@@ -199,7 +201,9 @@ TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
         const std::string where = "case " + std::to_string(c);
         ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
 
-        for (int step = 0; step < 200 && a.HasAnyTileOnBoard(); ++step) {
+        // Unoptimised builds play big boards only for a few steps.
+        const int steps = kOptimised ? 200 : (a.Tiles.size() > 60 ? 15 : 80);
+        for (int step = 0; step < steps && a.HasAnyTileOnBoard(); ++step) {
             const std::string at = where + " step " + std::to_string(step);
             const double action = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
             if (action < 0.55) {
