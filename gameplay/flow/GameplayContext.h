@@ -13,6 +13,7 @@
 //   core.Enable(); game.Enable(); gameData.Enable();
 //   initializer: storage, core.remoteConfigSystem, core.uiSystem; Start();
 //
+// tests/gameplay/GameFixture.h is this recipe with the stand-ins and the headless views.
 // Each frame: drain the dispatcher, tick the frame updaters, step the tasks (then tweens).
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ inline constexpr const char* DailyTilesCollected = "daily_tiles_collected";
 inline constexpr const char* DailyChallenge = "daily_challenge";
 }  // namespace GameplayStates
 
-// What the host supplies: time, the frame, the tasks, the store's remote values, the
+// What the host supplies: time, the frame, the tasks, the remote configuration service, the
 // random source, haptics, sounds and where the content lives.
 struct GameplayPlatform {
     const IClock& clock;
