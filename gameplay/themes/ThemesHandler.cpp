@@ -48,12 +48,12 @@ ThemesHandler::ThemesHandler(Assets& assets, TaskRunner& tasks, TessalyAutoIniti
       _highlightFreeTilesVariable(highlightFreeTilesVariable) {
     // Free tiles keep the art's own colours; blocked tiles, when they are told apart, are
     // multiplied towards a cool grey so the free ones stand out.
-    _faceColors = {Color::White(), Color(0.66f, 0.66f, 0.70f)};
+    _faceColors = {Color::White(), Color(0.70f, 0.70f, 0.74f)};
     _wisdomColors = {Color::White(), Color(0.66f, 0.64f, 0.62f)};
     _outlineColors = {Color::Rgb8(92, 70, 44, 200), Color::Rgb8(52, 50, 56, 220)};
 
     _materialTile = Material("tile", Color::White());
-    _materialTileLocked = Material("tile_locked", Color(0.70f, 0.70f, 0.74f));
+    _materialTileLocked = Material("tile_locked", Color(0.74f, 0.74f, 0.78f));
     _materialTileTransition = Material("tile_transition", Color::White());
     _materialTileBottom = Material("tile_bottom", Color::White());
     _materialTileBottomLocked = Material("tile_bottom_locked", Color(0.68f, 0.68f, 0.72f));

@@ -79,7 +79,7 @@ UIView_Board::UIView_Board(TileViewContext& context, Localization& localization,
     BuildBackground();
     _container = Node::Create("tiles_container");
     _root->AddChild(_container);
-    _feedbackMessage = MakeMessage("tile_feedback_message", 46);
+    _feedbackMessage = MakeMessage("tile_feedback_message", 54);
     _container->AddChild(_feedbackMessage);
     _gameplayMessage = MakeMessage("gameplay_message", 64);
     _root->AddChild(_gameplayMessage);
