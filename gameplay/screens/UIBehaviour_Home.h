@@ -1,0 +1,60 @@
+#pragma once
+// The home screen: the chosen theme's background, the game's title, the play button with
+// the level the player is on, and a top bar with the settings button and room for the
+// feature buttons (daily challenge, grove, ...) that other screens add.
+#include <memory>
+
+#include "engine/Haptics.h"
+#include "gameplay/flow/IAnalyticsHandler.h"
+#include "gameplay/screens/ShellScreen.h"
+#include "gameplay/shell/IShellGameFlow.h"
+#include "gameplay/shell/MainStateInitializer.h"
+#include "gameplay/themes/UIView_ThemeBackground.h"
+
+namespace mahjong {
+
+class UIBehaviour_Home final : public ShellScreen {
+public:
+    // The start source of the play button.
+    static constexpr const char* PlaySource = "home";
+
+    struct Wiring {
+        MainStateInitializer& mainStateInitializer;
+        IShellGameFlow& gameFlow;
+        IAnalyticsHandler& analyticsHandler;
+        IHaptics& haptics;
+        ThemesHandler& themesHandler;
+        IntVariable& playerLevelVariable;
+        IntVariable& playerDisplayedLevelVariable;
+        UIStateBase& settingsState;
+    };
+
+    UIBehaviour_Home(ScreenHost& host, UIStateBase& state, Wiring wiring);
+
+    // Where feature buttons go: a row along the top bar, from the left.
+    const Node::Ptr& FeatureButtons() const { return _featureButtons; }
+    const Node::Ptr& TopBar() const { return _topBar; }
+    const UIButton::Ptr& PlayButton() const { return _play; }
+
+    void OnPlayClicked();
+
+protected:
+    void Build() override;
+    void Activated() override;
+    void Deactivated() override;
+    void Relabel() override;
+    void OnLayout(const Scene& scene) override;
+
+private:
+    Wiring _w;
+    SpriteNode::Ptr _background;
+    std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
+    Node::Ptr _topBar;
+    Node::Ptr _featureButtons;
+    std::unique_ptr<ShadowedText> _title;
+    UILabel::Ptr _subtitle;
+    UIButton::Ptr _play;
+    Subscription _levelSubscription;
+};
+
+}  // namespace mahjong

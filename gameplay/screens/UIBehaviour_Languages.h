@@ -1,0 +1,50 @@
+#pragma once
+// The languages screen: one button per language, labelled with the language's own key
+// ("english", ..., "tagalog" for value 19). The current language's button shows the
+// selected look; a click stores the language (the localization follows it) and refreshes
+// every button.
+#include <memory>
+#include <vector>
+
+#include "gameplay/screens/ShellScreen.h"
+#include "gameplay/themes/UIView_ThemeBackground.h"
+
+namespace mahjong {
+
+class UIBehaviour_Languages final : public ShellScreen {
+public:
+    static constexpr float ButtonHeight = 116;
+    static constexpr float Spacing = 18;
+
+    UIBehaviour_Languages(ScreenHost& host, UIStateBase& state, LanguageVariable& languageVariable,
+                          ThemesHandler& themesHandler);
+
+    struct LanguageButton {
+        Language language;
+        UIButton::Ptr button;
+    };
+    const std::vector<LanguageButton>& Buttons() const { return _buttons; }
+    void Select(Language language);
+    // Scrolls the list so that the language's button is in view, a little below the top.
+    void ScrollTo(Language language);
+
+protected:
+    void Build() override;
+    void Activated() override;
+    void Deactivated() override;
+    void Relabel() override;
+    void OnLayout(const Scene& scene) override;
+
+private:
+    void RefreshButtons();
+
+    LanguageVariable& _languageVariable;
+    ThemesHandler& _themesHandler;
+    SpriteNode::Ptr _background;
+    std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
+    std::unique_ptr<ShadowedText> _title;
+    UIScrollList::Ptr _list;
+    std::vector<LanguageButton> _buttons;
+};
+
+}  // namespace mahjong

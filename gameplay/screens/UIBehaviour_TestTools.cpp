@@ -1,0 +1,211 @@
+#include "gameplay/screens/UIBehaviour_TestTools.h"
+
+#include <algorithm>
+
+#include "board/BoardEnums.h"
+
+namespace mahjong {
+
+namespace {
+
+constexpr Vec2 kCardSize{980, 1640};
+constexpr float kRowHeight = 150;
+
+std::vector<std::string> WithFirst(const std::string& first, const std::vector<std::string>& rest) {
+    std::vector<std::string> list{first};
+    list.insert(list.end(), rest.begin(), rest.end());
+    return list;
+}
+
+size_t IndexOf(const std::vector<std::string>& list, const std::string& value) {
+    const auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? 0 : static_cast<size_t>(it - list.begin());
+}
+
+size_t Step(size_t index, int step, size_t count) {
+    if (count == 0) return 0;
+    const long n = static_cast<long>(count);
+    return static_cast<size_t>(((static_cast<long>(index) + step) % n + n) % n);
+}
+
+std::string Shown(const std::string& value) {
+    return value.empty() ? "(none)" : value;
+}
+
+}  // namespace
+
+UIBehaviour_TestTools::UIBehaviour_TestTools(ScreenHost& host, UIStateBase& state, Wiring wiring)
+    : ShellScreen(host, state), _w(wiring) {}
+
+std::vector<std::string> UIBehaviour_TestTools::Networks() const {
+    return WithFirst(_w.playerDataHandler.CachedAttribution().network,
+                     _w.debugMenuConfig.Value().attribution_networks);
+}
+
+std::vector<std::string> UIBehaviour_TestTools::Campaigns() const {
+    return WithFirst(_w.playerDataHandler.CachedAttribution().campaign,
+                     _w.debugMenuConfig.Value().attribution_campaigns);
+}
+
+UIBehaviour_TestTools::Stepper UIBehaviour_TestTools::AddStepper(Node& parent, float y,
+                                                                 const std::string& name,
+                                                                 const std::string& label,
+                                                                 std::function<void(int)> step) {
+    const ShellArt& art = _host.Art();
+    auto title = MakeLabel(name + "_label", label, 44, ShellColors::Muted, true, TextAlign::Left);
+    title->SetLocalPosition({-kCardSize.x / 2 + 60, y, 0});
+    parent.AddChild(title);
+    const float prevX = -40, nextX = kCardSize.x / 2 - 90;
+    auto prev = MakeRoundButton(art, name + "_prev", 100, ShellColors::Teal, "\u25C0");
+    prev->SetLocalPosition({prevX, y, 0});
+    prev->onClick = [step] { step(-1); };
+    auto next = MakeRoundButton(art, name + "_next", 100, ShellColors::Teal, "\u25B6");
+    next->SetLocalPosition({nextX, y, 0});
+    next->onClick = [step] { step(1); };
+    Stepper stepper;
+    stepper.value = MakeLabel(name + "_value", "", 44, ShellColors::Ink, true);
+    stepper.value->SetLocalPosition({(prevX + nextX) / 2, y, 0});
+    parent.AddChild(prev);
+    parent.AddChild(next);
+    parent.AddChild(stepper.value);
+    Register(name + "_prev", prev);
+    Register(name + "_next", next);
+    return stepper;
+}
+
+UIButton::Ptr UIBehaviour_TestTools::AddAction(Node& parent, float y, const std::string& name,
+                                               const std::string& label, Color color,
+                                               std::function<void()> action) {
+    auto button = MakeButton(_host.Art(), name, {kCardSize.x - 120, 116}, color, label, 48);
+    button->SetLocalPosition({0, y, 0});
+    button->onClick = std::move(action);
+    parent.AddChild(button);
+    Register(name, button);
+    return button;
+}
+
+void UIBehaviour_TestTools::Build() {
+    const ShellArt& art = _host.Art();
+    _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
+    _root->AddChild(_view);
+    auto card = MakePanel(art, "card", kCardSize, ShellColors::Cream, 64);
+    _view->Content()->AddChild(card);
+
+    float y = kCardSize.y / 2 - 90;
+    auto title = MakeLabel("title", "Test tools", 72, ShellColors::Ink, true);
+    title->SetLocalPosition({0, y, 0});
+    card->AddChild(title);
+    auto close = MakeRoundButton(art, "close", 110, ShellColors::Red, "\u2715");
+    close->SetLocalPosition({kCardSize.x / 2 - 90, y, 0});
+    close->onClick = [this] { _host.GetUISystem().Close(_state); };
+    card->AddChild(close);
+    Register("close", close);
+
+    y -= kRowHeight;
+    _network = AddStepper(*card, y, "network", "Network", [this](int s) { StepNetwork(s); });
+    y -= kRowHeight;
+    _campaign = AddStepper(*card, y, "campaign", "Campaign", [this](int s) { StepCampaign(s); });
+    y -= kRowHeight;
+    AddAction(*card, y, "restart_attribution", "Restart as a new player", ShellColors::Red,
+              [this] { _w.playerDataHandler.RestartGameWithSelectedAttribution(); });
+
+    y -= kRowHeight * 1.2f;
+    _level = AddStepper(*card, y, "level", "Level", [this](int s) { StepLevel(s > 0); });
+    y -= kRowHeight;
+    _difficultyRow = AddStepper(*card, y, "difficulty", "Difficulty", [this](int s) { StepDifficulty(s); });
+    y -= kRowHeight;
+    _seedRow = AddStepper(*card, y, "seed", "Seed", [this](int s) { StepSeed(s); });
+    y -= kRowHeight;
+    AddAction(*card, y, "play_level", "Play this level", ShellColors::Green, [this] { PlayLevel(); });
+
+    y -= kRowHeight * 1.2f;
+    auto overlayLabel =
+        MakeLabel("level_overlay_label", "Level overlay", 44, ShellColors::Muted, true, TextAlign::Left);
+    overlayLabel->SetLocalPosition({-kCardSize.x / 2 + 60, y, 0});
+    card->AddChild(overlayLabel);
+    _overlay = MakeToggle(art, "level_overlay", {180, 92});
+    _overlay->SetLocalPosition({kCardSize.x / 2 - 150, y, 0});
+    _overlay->onChanged = [this](bool on) { _w.levelOverlayVariable.Value(on); };
+    card->AddChild(_overlay);
+    Register("level_overlay", _overlay);
+    y -= kRowHeight;
+    AddAction(*card, y, "win_now", "Win now", ShellColors::Gold, [this] { WinNow(); });
+}
+
+void UIBehaviour_TestTools::Activated() {
+    const AttributionData& debug = _w.playerDataHandler.DebugAttribution();
+    _networkIndex = IndexOf(Networks(), debug.network);
+    _campaignIndex = IndexOf(Campaigns(), debug.campaign);
+    if (_levelId.empty()) _levelId = _w.gameFlow.CurrentLevelId();
+    _overlay->SetOn(_w.levelOverlayVariable.Value());
+    _view->Show(&_host.GetEngine().Tweens());
+    Refresh();
+}
+
+void UIBehaviour_TestTools::Relabel() {
+    Refresh();
+}
+
+void UIBehaviour_TestTools::Refresh() {
+    const auto networks = Networks();
+    const auto campaigns = Campaigns();
+    _network.value->SetText(Shown(networks[std::min(_networkIndex, networks.size() - 1)]));
+    _campaign.value->SetText(Shown(campaigns[std::min(_campaignIndex, campaigns.size() - 1)]));
+    _level.value->SetText(Shown(_levelId));
+    _difficultyRow.value->SetText(_difficulty == LevelDifficulty::Unknown ? "level's own"
+                                                                          : ToString(_difficulty));
+    _seedRow.value->SetText(_seed < 0 ? "level's own" : std::to_string(_seed));
+}
+
+void UIBehaviour_TestTools::ApplyAttribution() {
+    const auto networks = Networks();
+    const auto campaigns = Campaigns();
+    AttributionData data;
+    data.network = networks[std::min(_networkIndex, networks.size() - 1)];
+    data.campaign = campaigns[std::min(_campaignIndex, campaigns.size() - 1)];
+    _w.playerDataHandler.SetPlayerAttributionData(data);
+}
+
+void UIBehaviour_TestTools::StepNetwork(int step) {
+    _networkIndex = Step(_networkIndex, step, Networks().size());
+    ApplyAttribution();
+    Refresh();
+}
+
+void UIBehaviour_TestTools::StepCampaign(int step) {
+    _campaignIndex = Step(_campaignIndex, step, Campaigns().size());
+    ApplyAttribution();
+    Refresh();
+}
+
+void UIBehaviour_TestTools::StepLevel(bool next) {
+    const std::string id = _w.gameFlow.NeighbourLevelId(_levelId, next);
+    if (!id.empty()) _levelId = id;
+    Refresh();
+}
+
+void UIBehaviour_TestTools::StepDifficulty(int step) {
+    // Unknown (the level's own), then VeryEasy .. VeryHard.
+    const int count = static_cast<int>(LevelDifficulty::VeryHard) + 2;
+    const int index = static_cast<int>(_difficulty) + 1;
+    _difficulty = static_cast<LevelDifficulty>(((index + step) % count + count) % count - 1);
+    Refresh();
+}
+
+void UIBehaviour_TestTools::StepSeed(int step) {
+    _seed = std::max(-1, _seed + step);
+    Refresh();
+}
+
+void UIBehaviour_TestTools::PlayLevel() {
+    if (_levelId.empty()) return;
+    _host.GetUISystem().Close(_state);
+    _w.gameFlow.StartDebugLevel(_levelId, _difficulty, _seed);
+}
+
+void UIBehaviour_TestTools::WinNow() {
+    _host.GetUISystem().Close(_state);
+    _w.gameFlow.WinNow();
+}
+
+}  // namespace mahjong

@@ -1,0 +1,63 @@
+#include "gameplay/shell/LoadingManager.h"
+
+#include "base/Log.h"
+
+namespace mahjong {
+
+LoadingManager::LoadingManager(Wiring w)
+    : _initializer(w.initializer),
+      _themesHandler(w.themesHandler),
+      _analyticsHandler(w.analyticsHandler),
+      _conditionIsFirstGame(w.conditionIsFirstGame),
+      _onLoadingBarFilledEvent(w.onLoadingBarFilledEvent),
+      _onGameLoadedEvent(w.onGameLoadedEvent) {}
+
+LoadingManager::~LoadingManager() {
+    Stop();
+}
+
+void LoadingManager::Start() {
+    Stop();
+    _started = true;
+    _loaded = false;
+    _loadingBarFilled = false;
+    _initializer.mainInitHandled.Subscribe(this, &LoadingManager::OnMainInitHandled);
+    _onLoadingBarFilledEvent.Subscribe(this, &LoadingManager::OnLoadingBarFilled);
+    _themesHandler.OnInitialized.Subscribe(this, &LoadingManager::OnThemesInitialized);
+}
+
+void LoadingManager::Stop() {
+    if (!_started) return;
+    _started = false;
+    _initializer.mainInitHandled.Unsubscribe(this, &LoadingManager::OnMainInitHandled);
+    _onLoadingBarFilledEvent.Unsubscribe(this, &LoadingManager::OnLoadingBarFilled);
+    _themesHandler.OnInitialized.Unsubscribe(this, &LoadingManager::OnThemesInitialized);
+}
+
+void LoadingManager::OnMainInitHandled() {
+    if (_conditionIsFirstGame.IsValid()) _analyticsHandler.SendFtueEvent("first_app_start");
+    // The systems may be the last of the three to get ready: without this try a bar that
+    // filled and themes that loaded earlier would leave the loading screen up for good.
+    TrySwitchState();
+}
+
+void LoadingManager::OnLoadingBarFilled() {
+    _loadingBarFilled = true;
+    TrySwitchState();
+}
+
+void LoadingManager::OnThemesInitialized() {
+    TrySwitchState();
+}
+
+void LoadingManager::TrySwitchState() {
+    if (_loaded) return;
+    if (!_loadingBarFilled || !_initializer.MainSystemsInitialized()) return;
+    _loaded = _themesHandler.IsInitialized;
+    if (!_loaded) return;
+    Log::Info("Game loaded");
+    if (auto content = _content.lock()) content->SetVisible(false);
+    _onGameLoadedEvent.Invoke();
+}
+
+}  // namespace mahjong
