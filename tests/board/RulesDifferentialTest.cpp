@@ -256,6 +256,13 @@ TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
                 ASSERT_EQ(genA.has_value(), genB.has_value()) << at;
                 if (genA) {
                     ASSERT_EQ(Snapshot(*genA), Snapshot(*genB)) << at;
+                    // The solution after the moves already made clears the board from here
+                    // (moves name tiles by id, so only where ids are unique).
+                    if (c < randomCases + 4) {
+                        BoardData arranged(a);
+                        arranged.SetWinnableBoardData(genA, removeIce);
+                        EXPECT_TRUE(ClearedByWinnableMoves(arranged, a.Moves.size())) << at;
+                    }
                     if (chance(0.5)) {
                         a.SetWinnableBoardData(genA, removeIce);
                         reference::SetWinnableBoardData(b, genB, removeIce);

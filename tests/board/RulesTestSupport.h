@@ -11,17 +11,28 @@
 
 namespace mahjong {
 
-// Plays the board's WinnableMoves in order on a copy, with freedom by the literal rule,
-// and checks that every move is a pair of free tiles that match at that moment and that
-// the board is empty at the end.
-inline ::testing::AssertionResult ClearedByWinnableMoves(const BoardData& board) {
+// Plays the board's WinnableMoves from move firstMove on, in order, on a copy with
+// freedom by the literal rule, and checks that every move is a pair of free tiles that
+// match at that moment and that the board is empty at the end. Floating items that are
+// free are collected before each move, as the deal generation does; a recorded move
+// without tiles stands only at the end, once nothing else is left.
+inline ::testing::AssertionResult ClearedByWinnableMoves(const BoardData& board, std::size_t firstMove = 0) {
     BoardData copy(board);
     reference::CheckInteractableTiles(copy);
-    if (copy.WinnableMoves.empty() && copy.HasAnyTileOnBoard()) {
+    if (copy.WinnableMoves.size() <= firstMove && copy.HasAnyTileOnBoard()) {
         return ::testing::AssertionFailure() << "no winnable moves recorded";
     }
-    for (std::size_t m = 0; m < copy.WinnableMoves.size(); ++m) {
+    auto collectFloatingItems = [&] {
+        std::vector<TileData*> free;
+        for (TileData* t : copy.BoardTiles()) {
+            if (t->IsFloatingItem() && t->TopFree() && t->SideFree()) free.push_back(t);
+        }
+        if (!free.empty()) reference::MoveTilesToStock(copy, free);
+    };
+    for (std::size_t m = firstMove; m < copy.WinnableMoves.size(); ++m) {
         const MoveData& move = copy.WinnableMoves[m];
+        collectFloatingItems();
+        if (move.IDs.empty() && m + 1 == copy.WinnableMoves.size() && !copy.HasAnyTileOnBoard()) break;
         if (move.IDs.size() != 2) return ::testing::AssertionFailure() << "move " << m << " is not a pair";
         std::vector<TileData*> tiles;
         for (int32_t id : move.IDs) {
@@ -36,6 +47,7 @@ inline ::testing::AssertionResult ClearedByWinnableMoves(const BoardData& board)
         }
         reference::MoveTilesToStock(copy, tiles);
     }
+    collectFloatingItems();
     if (copy.HasAnyTileOnBoard()) {
         return ::testing::AssertionFailure() << copy.TilesLeft() << " tiles left after the winnable moves";
     }

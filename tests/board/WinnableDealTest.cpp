@@ -163,6 +163,7 @@ TEST(DynamicData, WholeCatalogueAtWeightZeroGivesTheFirstFacesInGroupOrder) {
     LevelData level = GeneratedLevel(testlayouts::Pyramid36(), 17);
     DefaultRandom random(1);
     BoardData board = DynamicBoard(level, random);
+    EXPECT_TRUE(ClearedByWinnableMoves(board));
     ASSERT_EQ(level.Tiles.size(), 13u);  // 18 pairs, 13 placeholder faces
     for (std::size_t g = 0; g < level.Tiles.size(); ++g) {
         EXPECT_EQ(level.Tiles[g], GameData::GetAllTiles()[g]) << g;
@@ -187,6 +188,7 @@ TEST(DynamicData, FacesComeFromTheSchemeByWeightEachOnce) {
     // reach the faces: r = 11 of 0..11 takes Bamboo 7; then r = 3 of 0..10 Dragon 1;
     // then the last face.
     BoardData board = DynamicBoard(level, random);
+    EXPECT_TRUE(ClearedByWinnableMoves(board));
     EXPECT_EQ(level.Tiles, (std::vector<TileDataSimplified>{
                                {TileType::Bamboo, 7, 1}, {TileType::Dragon, 1, 10}, {TileType::Wind, 2, 0}}));
     EXPECT_EQ(random.rangeCalls, 3);
@@ -195,7 +197,7 @@ TEST(DynamicData, FacesComeFromTheSchemeByWeightEachOnce) {
     LevelData short_ = GeneratedLevel(Row(8), 4);
     short_.TilesInScheme = {{TileType::Dot, 1, 0}};
     random.ranges = {0, 0, 0};
-    DynamicBoard(short_, random);
+    EXPECT_TRUE(ClearedByWinnableMoves(DynamicBoard(short_, random)));
     EXPECT_EQ(short_.Tiles,
               (std::vector<TileDataSimplified>{{TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 3}}))
         << "Dot 1 was used, so the first catalogue face left is Dot 2";
@@ -213,6 +215,7 @@ TEST(DynamicData, SameLevelAndSeedGiveTheSamePairStructureAndMoves) {
         EXPECT_EQ(first.MatchIndexes, second.MatchIndexes);
         EXPECT_FALSE(a.WinnableMoves.empty());
         EXPECT_TRUE(ClearedByWinnableMoves(a));
+        EXPECT_TRUE(ClearedByWinnableMoves(b));
 
         // Dealt in full, the faces differ from run to run but the recorded moves still clear it.
         LevelData third = GeneratedLevel(layout, 812);
@@ -254,7 +257,13 @@ TEST(DynamicData, AStuckSeedGivesWayToTheNextSeedThatWorks) {
         BoardData probe = testlayouts::BoardWithFaces(kStackAndPair, {{TileType::Dot, 1}});
         probe.Seed = seed;
         DefaultRandom random(1);
-        if (!probe.GenerateWinnableBoard(true, false, random)) failing = seed;
+        std::optional<BoardData> solved = probe.GenerateWinnableBoard(true, false, random);
+        if (!solved) {
+            failing = seed;
+            continue;
+        }
+        probe.SetWinnableBoardData(*solved, false);
+        EXPECT_TRUE(ClearedByWinnableMoves(probe)) << seed;
     }
     ASSERT_GE(failing, 0);
 
@@ -279,6 +288,7 @@ TEST(DynamicData, AStuckSeedGivesWayToTheNextSeedThatWorks) {
     LevelData good = GeneratedLevel(kStackAndPair, board.Seed, "90008");
     ScopedLogCapture quiet;
     BoardData same = DynamicBoard(good, random);
+    EXPECT_TRUE(ClearedByWinnableMoves(same));
     EXPECT_EQ(same.Seed, board.Seed);
     EXPECT_EQ(same.WinnableMoves, board.WinnableMoves);
     EXPECT_TRUE(quiet.Lines().empty());
@@ -341,6 +351,7 @@ TEST(WinnableBoard, FrozenAndFloatingTilesKeepTheirPlacesAndRemoveIceThaws) {
         BoardData applied(board);
         applied.SetWinnableBoardData(*solved, removeIce);
         EXPECT_EQ(applied.Tiles[3].FreezeValue(), removeIce ? 0 : 2);
+        EXPECT_TRUE(ClearedByWinnableMoves(applied)) << "the frozen tile thaws on the way";
     }
 }
 
