@@ -268,6 +268,9 @@ private:
     // The freedom rule as plain scans; the fallback when the occupancy grid cannot hold
     // the board exactly.
     void CheckInteractableTilesByScan();
+    // Step one of MoveTilesToStock: the tiles leave the board. True when one of them is
+    // not a floating item, so that frozen tiles thaw.
+    static bool TakeOffBoard(const std::vector<TileData*>& tiles);
     // Collects the free tiles with their match classes into the workspace.
     void CollectFreeTiles();
     // The pair of HintMove's free-pair steps, from the collected free tiles.

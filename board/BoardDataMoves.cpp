@@ -201,7 +201,7 @@ bool BoardData::HasAnyMoves(IRandom& random) {
     return !HintMove(false, -1, false, random).empty();
 }
 
-void BoardData::MoveTilesToStock(const std::vector<TileData*>& tiles) {
+bool BoardData::TakeOffBoard(const std::vector<TileData*>& tiles) {
     bool thaw = false;
     for (TileData* t : tiles) {
         t->IsMerged(true);
@@ -211,6 +211,11 @@ void BoardData::MoveTilesToStock(const std::vector<TileData*>& tiles) {
         t->SetLocation(TileLocation::Stock);
         thaw = thaw || !t->IsFloatingItem();
     }
+    return thaw;
+}
+
+void BoardData::MoveTilesToStock(const std::vector<TileData*>& tiles) {
+    const bool thaw = TakeOffBoard(tiles);
     // Frozen tiles thaw by the TopFree flags from before this removal, so a tile that it
     // uncovers starts to thaw with the next one; the freedom pass does both in one walk.
     if (!_rules.freedom.Check(Tiles, thaw)) CheckInteractableTilesByScan();

@@ -71,16 +71,7 @@ struct BoardData::Simulation {
 
     // MoveTilesToStock of these tiles.
     void TakeAsMove(const std::vector<TileData*>& tiles) {
-        bool thaw = false;
-        for (TileData* t : tiles) {
-            t->IsMerged(true);
-            t->IsHighlighted(false);
-            t->IsFaceUp(true);
-            t->IsAdventure(false);
-            t->SetLocation(TileLocation::Stock);
-            thaw = thaw || !t->IsFloatingItem();
-        }
-        if (thaw) {
+        if (TakeOffBoard(tiles)) {
             for (TileData* t : _frozen) {
                 if (t->IsOnBoard() && t->FreezeValue() > 0 && t->TopFree())
                     t->FreezeValue(t->FreezeValue() - 1);

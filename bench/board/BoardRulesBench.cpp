@@ -20,13 +20,18 @@ std::vector<GridPos> Layout(int64_t tiles) {
     return tiles == 144 ? testlayouts::Pyramid144() : testlayouts::Pyramid36();
 }
 
+LevelData GeneratedLevel(int64_t tiles, int32_t seed, IRandom& random) {
+    LevelData level(testlayouts::GeneratedLevelString("90001", seed, Layout(tiles)), LevelDifficulty::Easy);
+    level.ParseLevelData(random);
+    level.InitializeConfigs(LevelType::Generated, 0);
+    return level;
+}
+
 // The board of a generated level before its deal is solved: placeholder pairs, tile i on
 // position i.
 BoardData Unsolved(int64_t tiles) {
     DefaultRandom random(1);
-    LevelData level(testlayouts::GeneratedLevelString("90001", 1, Layout(tiles)), LevelDifficulty::Easy);
-    level.ParseLevelData(random);
-    level.InitializeConfigs(LevelType::Generated, 0);
+    LevelData level = GeneratedLevel(tiles, 1, random);
     BoardData board;
     board.Reset();
     board.Seed = level.Seed;
@@ -40,9 +45,7 @@ BoardData Unsolved(int64_t tiles) {
 // A dealt generated level with its faces, as a game starts it.
 BoardData Dealt(int64_t tiles) {
     DefaultRandom random(2);
-    LevelData level(testlayouts::GeneratedLevelString("90001", 77, Layout(tiles)), LevelDifficulty::Easy);
-    level.ParseLevelData(random);
-    level.InitializeConfigs(LevelType::Generated, 0);
+    LevelData level = GeneratedLevel(tiles, 77, random);
     BoardData board;
     board.Initialize(level, {}, random);
     return board;
@@ -50,24 +53,27 @@ BoardData Dealt(int64_t tiles) {
 
 constexpr int32_t kSeeds = 16;
 
-void GenerateFast(benchmark::State& state) {
+template <typename Generate>
+void Generation(benchmark::State& state, Generate generate) {
     BoardData board = Unsolved(state.range(0));
     DefaultRandom random(3);
     int32_t i = 0;
     for (auto _ : state) {
         board.Seed = i++ % kSeeds;
-        benchmark::DoNotOptimize(board.GenerateWinnableBoard(true, false, random));
+        benchmark::DoNotOptimize(generate(board, random));
     }
 }
 
+void GenerateFast(benchmark::State& state) {
+    Generation(state, [](const BoardData& b, IRandom& random) {
+        return b.GenerateWinnableBoard(true, false, random);
+    });
+}
+
 void GenerateLiteral(benchmark::State& state) {
-    BoardData board = Unsolved(state.range(0));
-    DefaultRandom random(3);
-    int32_t i = 0;
-    for (auto _ : state) {
-        board.Seed = i++ % kSeeds;
-        benchmark::DoNotOptimize(reference::GenerateWinnableBoard(board, true, false, random));
-    }
+    Generation(state, [](const BoardData& b, IRandom& random) {
+        return reference::GenerateWinnableBoard(b, true, false, random);
+    });
 }
 
 // The simulator's loop on a fresh copy per iteration; only the playout is timed.
@@ -110,20 +116,21 @@ void PlayoutLiteral(benchmark::State& state) {
     });
 }
 
-void FreedomFast(benchmark::State& state) {
+template <typename Check>
+void Freedom(benchmark::State& state, Check check) {
     BoardData board = Dealt(state.range(0));
     for (auto _ : state) {
-        board.CheckInteractableTiles();
+        check(board);
         benchmark::ClobberMemory();
     }
 }
 
+void FreedomFast(benchmark::State& state) {
+    Freedom(state, [](BoardData& b) { b.CheckInteractableTiles(); });
+}
+
 void FreedomLiteral(benchmark::State& state) {
-    BoardData board = Dealt(state.range(0));
-    for (auto _ : state) {
-        reference::CheckInteractableTiles(board);
-        benchmark::ClobberMemory();
-    }
+    Freedom(state, [](BoardData& b) { reference::CheckInteractableTiles(b); });
 }
 
 BENCHMARK(GenerateFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);

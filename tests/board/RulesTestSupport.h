@@ -63,6 +63,14 @@ inline std::string Snapshot(const BoardData& board) {
     return text;
 }
 
+// Grid positions of the tiles, in Tiles order.
+inline std::vector<GridPos> Positions(const BoardData& board) {
+    std::vector<GridPos> positions;
+    for (const TileData& t : board.Tiles)
+        positions.push_back(t.GridPosition());
+    return positions;
+}
+
 // Tile indexes of pairs, for comparing pair lists of two boards.
 template <typename Pairs>
 std::vector<std::vector<long>> PairIndexes(const BoardData& board, const Pairs& pairs) {

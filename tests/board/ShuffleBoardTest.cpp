@@ -15,13 +15,6 @@ namespace {
 
 using testlayouts::BoardWithFaces;
 
-std::vector<GridPos> Positions(const BoardData& board) {
-    std::vector<GridPos> positions;
-    for (const TileData& t : board.Tiles)
-        positions.push_back(t.GridPosition());
-    return positions;
-}
-
 TEST(ShuffleTiles, SeededStepsFollowTheFixedIndex) {
     // Three tiles at positions 1, 2, 3 and a seed whose index among three is 1 (tile B):
     // A takes 2 and B takes 1; B meets itself; C takes 1 and B takes 3.

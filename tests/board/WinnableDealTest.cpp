@@ -107,13 +107,6 @@ BoardData DynamicBoard(LevelData& level, IRandom& random) {
     return board;
 }
 
-std::vector<GridPos> Positions(const BoardData& board) {
-    std::vector<GridPos> positions;
-    for (const TileData& t : board.Tiles)
-        positions.push_back(t.GridPosition());
-    return positions;
-}
-
 std::vector<GridPos> Row(int n) {
     std::vector<GridPos> positions;
     for (int i = 0; i < n; ++i)

@@ -207,16 +207,16 @@ void ShuffleBoard(BoardData& board, int32_t seed, const std::vector<int32_t>& sk
         if (t->FreezeValue() <= 0 && !Contains(skipTileIds, t->ID())) candidates.push_back(t);
     }
     if (board.IsAdventureGame() || board.IsAdventureBucket()) {
-        TileList onLayer1;
-        TileList onOthers;
-        for (TileData* t : candidates) {
-            if (t->Layer() == 1) onLayer1.push_back(t);
-        }
-        for (TileData* t : candidates) {
-            if (t->Layer() != 1) onOthers.push_back(t);
-        }
-        PairList low = GetLayerPairs(onLayer1);
-        PairList high = GetLayerPairs(onOthers);
+        // The candidates on layer 1, or on the other layers, as they are now.
+        auto candidatesWhere = [&](bool layerOne) {
+            TileList tiles;
+            for (TileData* t : candidates) {
+                if ((t->Layer() == 1) == layerOne) tiles.push_back(t);
+            }
+            return tiles;
+        };
+        PairList low = GetLayerPairs(candidatesWhere(true));
+        PairList high = GetLayerPairs(candidatesWhere(false));
         bool exchanged = false;
         if (!low.empty() && !high.empty()) {
             for (const TileList& p : low) {
@@ -228,14 +228,8 @@ void ShuffleBoard(BoardData& board, int32_t seed, const std::vector<int32_t>& sk
             }
             exchanged = true;
         }
-        TileList nowLayer1;
-        TileList nowOthers;
-        for (TileData* t : candidates) {
-            if (t->Layer() == 1) nowLayer1.push_back(t);
-        }
-        for (TileData* t : candidates) {
-            if (t->Layer() != 1) nowOthers.push_back(t);
-        }
+        const TileList nowLayer1 = candidatesWhere(true);
+        const TileList nowOthers = candidatesWhere(false);
         ShuffleTiles(nowLayer1, seed, random);
         ShuffleTiles(nowOthers, seed, random);
         if (exchanged) return;
