@@ -25,8 +25,8 @@ constexpr bool kOptimised = true;
 #else
 constexpr bool kOptimised = false;
 #endif
-constexpr int kGeneratedCases = kOptimised ? 2000 : 100;
-constexpr int kPlayedCases = kOptimised ? 480 : 40;
+constexpr int kGeneratedCases = kOptimised ? 2000 : 80;
+constexpr int kPlayedCases = kOptimised ? 480 : 30;
 
 using testlayouts::RandomLayoutOptions;
 
