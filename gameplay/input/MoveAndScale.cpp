@@ -4,6 +4,8 @@
 #include <cmath>
 
 namespace mahjong {
+// Own namespace: these touch and vector types are the camera's, not the engine's.
+namespace camera {
 namespace {
 
 constexpr float kEpsilon = 1e-4f;
@@ -164,4 +166,5 @@ void MoveAndScale::OnActionsFinished() {
     if (setRibbonShown) setRibbonShown(true);
 }
 
+}  // namespace camera
 }  // namespace mahjong

@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace mahjong {
+// Own namespace: these touch and vector types are the camera's, not the engine's.
+namespace camera {
 
 struct Vec2 {
     float x = 0.0f;
@@ -113,4 +115,5 @@ private:
     ZoomAnimation _zoom;
 };
 
+}  // namespace camera
 }  // namespace mahjong

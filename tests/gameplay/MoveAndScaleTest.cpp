@@ -6,6 +6,7 @@
 
 namespace mahjong {
 namespace {
+using namespace camera;
 
 constexpr float kScreenHeight = 960.0f;
 
