@@ -1,0 +1,44 @@
+#pragma once
+// The top bar and the level text: the level, the free pairs left and the collected tiles
+// (progression), the day (daily). Texts are localisation keys with their arguments; the
+// view formats them. Refreshes on every board change.
+#include <string>
+#include <vector>
+
+#include "gameplay/flow/GameplayContext.h"
+#include "gameplay/hud/GameplayTutorial.h"
+
+namespace mahjong {
+
+class GameplayTopBar {
+public:
+    GameplayTopBar(BoardManager& boardManager, IntVariable& playerLevelVariable, GameplayTutorial& tutorial);
+    GameplayTopBar(const GameplayTopBar&) = delete;
+    GameplayTopBar& operator=(const GameplayTopBar&) = delete;
+    ~GameplayTopBar();
+
+    void Enable();
+    void Disable();
+    void ReloadView();
+
+    // The level text: "{0} {1}" of the word "level" and the level number (offset 0).
+    static std::string LevelText(const std::string& levelWord, int playerLevel, int offset = 0);
+
+    bool visible = true;
+    bool showsProgression = true;
+    bool showsDaily = false;
+    int levelNumber = 1;
+    int pairs = 0;
+    int tilesCollected = 0;
+    // Daily: "1/1" once the daily tile is in the stock.
+    std::string dailyProgress;
+
+private:
+    BoardManager& _boardManager;
+    IntVariable& _playerLevelVariable;
+    GameplayTutorial& _tutorial;
+    int _dataChangedHandle = 0;
+    Subscription _levelSubscription;
+};
+
+}  // namespace mahjong

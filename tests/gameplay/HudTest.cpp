@@ -1,0 +1,191 @@
+// The gameplay screens in a whole game: the no-moves popup and its offers, the win screen
+// and its next button, the tutorials, the top bar and the start-of-game queue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/gameplay/PowerUpsTest.h"
+
+namespace mahjong::testing {
+namespace {
+
+class HudTest : public ::testing::Test {
+protected:
+    MemoryPreferencesStore store;
+    PowerUpsApp game{store};
+    GameFixture& app = game.app;
+    NoMovesPopup& popup = game.hud.noMoves;
+
+    void SetUp() override {
+        game.Start();
+        app.core.playerLevelVariable.Value(10);  // past the first-level tutorial
+    }
+
+    void Deal(const char* layout) {
+        app.DealLayout(layout);
+        app.board().OnGameplayReady();
+        app.frames.Advance(1.0);
+    }
+    // Plays the free pair {0, 1} of a layout and waits for the popup.
+    void GetStuck(const char* layout) {
+        Deal(layout);
+        app.TapPair(0, 1);
+        app.frames.Advance(2.0);
+    }
+};
+
+// A free pair {0, 1}, then A B A B in a row at x 10..16: stuck, a shuffle helps.
+constexpr const char* kPairThenStuckRow = "10021|1|1;2;3|0;1|2;4|3;5||0;4;10;12;14;16";
+
+TEST_F(HudTest, AStuckBoardOpensTheNoMovesPopupWhoseShuffleRecoversPlay) {
+    GetStuck(kPairThenStuckRow);
+    ASSERT_EQ(app.current(), &app.core.noMovesState);
+    EXPECT_TRUE(popup.showsShuffle);
+    EXPECT_FALSE(popup.showsThawShuffle);
+    EXPECT_FALSE(popup.showsBomb);
+    EXPECT_FALSE(popup.showsBuyOffer);  // the counter is not empty
+    EXPECT_EQ(popup.shuffleY, NoMovesPopup::ShuffleY);
+    EXPECT_EQ(popup.titleKey, "no_moves");
+    EXPECT_EQ(game.hud.noMovesShownCountVariable.Value(), 1);
+
+    game.powerUps.noMovesShuffleButton->Tap();
+    game.Settle();
+    EXPECT_EQ(app.current(), &app.core.gameplayState);
+    EXPECT_TRUE(app.boardData().HasAnyMoves(app.random));
+    EXPECT_EQ(game.counter(PowerUps::Shuffle).Value(), 1);
+}
+
+TEST_F(HudTest, WithoutAShuffleThePopupOffersTheBombAndRestartStartsAgain) {
+    GetStuck(kHopeless);
+    ASSERT_EQ(app.current(), &app.core.noMovesState);
+    EXPECT_FALSE(popup.showsShuffle);
+    EXPECT_TRUE(popup.showsBomb);
+    EXPECT_FALSE(popup.showsBuyOffer);
+
+    const int restarts = app.boardData().Attempt;
+    popup.OnRestartGameButtonClicked();
+    app.frames.Advance(1.0);
+    EXPECT_EQ(app.current(), &app.core.gameplayState);
+    EXPECT_EQ(app.analytics.EventsNamed("level_stuck_action").size(), 1u);
+    const auto& requests = app.ads.LevelInterstitialRequests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+        return request.placement == LevelInterstitialPlacement::level_lost;
+    }));
+    EXPECT_GT(app.boardData().Attempt, restarts);
+}
+
+TEST_F(HudTest, AnEmptyShuffleCounterWithAnActivePackOffersThePurchaseAndRaisesTheShuffle) {
+    game.counter(PowerUps::Shuffle).SetValue(0, "test");
+    GetStuck(kPairThenStuckRow);
+    ASSERT_EQ(app.current(), &app.core.noMovesState);
+    EXPECT_TRUE(popup.showsShuffle);
+    EXPECT_TRUE(popup.showsBuyOffer);
+    EXPECT_EQ(popup.shuffleY, NoMovesPopup::ShuffleYWithOffer);
+    EXPECT_FALSE(popup.showsDescription);
+}
+
+TEST_F(HudTest, TheFourthOpeningShowsTheLargeIconAndNoDescription) {
+    game.hud.noMovesShownCountVariable.Value(3);
+    GetStuck(kHopeless);
+    ASSERT_EQ(app.current(), &app.core.noMovesState);
+    EXPECT_EQ(game.hud.noMovesShownCountVariable.Value(), 4);
+    EXPECT_TRUE(popup.showsLargeIcon);
+    EXPECT_FALSE(popup.showsDescription);
+}
+
+TEST_F(HudTest, AWonGameShowsTheWinSequenceOnceAndNextStartsTheNextLevel) {
+    app.core.playerLevelVariable.Value(3);
+    app.flow().StartGame(GameStartParameters(GameType::Progression, "play"));
+    app.WaitForDeal();
+    for (int i = 0; i < 400 && app.boardData().HasAnyTileOnBoard(); ++i) {
+        if (!app.core.inputsHandler.GameplayBlocked()) {
+            std::vector<TileData*> pair = app.boardData().HintMove(true, -1, true, app.random);
+            ASSERT_EQ(pair.size(), 2u);
+            app.TapPair(pair[0]->ID(), pair[1]->ID());
+        }
+        app.frames.Advance(0.2);
+    }
+    app.frames.Advance(1.0);
+    ASSERT_EQ(app.current(), &app.core.winState);
+    WinScreen& win = game.hud.win;
+    EXPECT_EQ(win.runs, 1);
+    EXPECT_TRUE(app.boardData().RewardsClaimed);
+    EXPECT_EQ(win.quoteKey.rfind("win_quote_", 0), 0u);
+    win.SetFinalState();
+    EXPECT_EQ(win.step, WinScreen::Step::Done);
+    EXPECT_TRUE(win.buttonsShown);
+
+    // Back on the same board's screen: nothing replays.
+    app.core.homeState.Activate();
+    app.core.winState.Activate();
+    EXPECT_EQ(win.runs, 1);
+
+    EXPECT_EQ(app.core.playerLevelVariable.Value(), 4);
+    win.OnNextClicked();
+    app.WaitForDeal();
+    EXPECT_EQ(app.current(), &app.core.gameplayState);
+    EXPECT_TRUE(app.boardData().HasAnyTileOnBoard());
+    EXPECT_EQ(app.boardData().Level, 4);
+}
+
+TEST_F(HudTest, TheFirstLevelHidesTheTopBarAndItsHintChangesAfterTheSecondPair) {
+    app.core.playerLevelVariable.Value(0);
+    Deal(kRowAndStack);
+    GameplayTutorial& tutorial = game.hud.tutorial;
+    EXPECT_TRUE(tutorial.panelShown);
+    EXPECT_EQ(tutorial.panelKey, "tutorial_level1_step1");
+    EXPECT_FALSE(game.hud.topBar.visible);
+
+    app.TapPair(0, 4);
+    app.frames.Advance(1.0);
+    EXPECT_EQ(tutorial.panelKey, "tutorial_level1_step1");
+    app.TapPair(2, 5);
+    app.frames.Advance(1.0);
+    EXPECT_EQ(tutorial.panelKey, "tutorial_level1_step2");
+    EXPECT_TRUE(tutorial.panelShown);
+    const auto ftue = app.analytics.EventsNamed("ftue");
+    EXPECT_FALSE(app.core.inputsHandler.HasProcess(BlockerProcesses::TutorialInputBlocker));
+}
+
+TEST_F(HudTest, TheFlowerTutorialLetsOnlyFlowersBeTappedUntilTheyAreGone) {
+    Deal(kRowAndStack);
+    BoardData& board = app.boardData();
+    app.Tile(0).Initialize(TileType::Flower, 1);
+    app.Tile(4).Initialize(TileType::Flower, 2);
+    board.TutorialId = "flowers";
+    GameplayTutorial& tutorial = game.hud.tutorial;
+    ASSERT_TRUE(tutorial.TryShowTutorial());
+    EXPECT_EQ(tutorial.panelKey, "tutorial_flowers");
+    EXPECT_TRUE(app.Tile(0).IsClickable());
+    EXPECT_FALSE(app.Tile(2).IsClickable());
+
+    app.frames.Advance(0.5);  // the lift
+    app.TapPair(0, 4);
+    app.frames.Advance(1.0);
+    ASSERT_TRUE(app.Tile(0).IsInStock());
+    EXPECT_FALSE(tutorial.panelShown);
+    EXPECT_TRUE(board.TutorialId.empty());
+    EXPECT_TRUE(app.Tile(2).IsClickable());
+}
+
+TEST_F(HudTest, TheTopBarCountsTheFreePairsAndTheLevel) {
+    Deal(kRowAndStack);
+    game.hud.topBar.ReloadView();
+    EXPECT_EQ(game.hud.topBar.pairs, static_cast<int>(app.boardData().AllCombinations().size()));
+    EXPECT_EQ(game.hud.topBar.levelNumber, 11);
+    EXPECT_EQ(GameplayTopBar::LevelText("Level", 10), "Level 11");
+}
+
+TEST_F(HudTest, TheStartQueueEndsWithTheTutorialOnceNoPopupIsOpen) {
+    int asked = 0;
+    game.hud.readyQueue.popups.starterPackPopup = [&] {
+        ++asked;
+        return false;
+    };
+    Deal(kRowAndStack);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(game.hud.readyQueue.Running());
+}
+
+}  // namespace
+}  // namespace mahjong::testing
