@@ -124,14 +124,63 @@ void ShellScreen::SetFittedText(TextNode& node, const std::string& text, float b
     node.SetText(text);
 }
 
-void ShellScreen::Cover(SpriteNode& image, const Scene& scene) {
-    const auto& sprite = image.GetSprite();
-    if (!sprite || !sprite->Valid()) return;
+// --- CoverFit ---
+
+void CoverFit::Apply(SpriteNode& image, const Scene& scene) {
+    const std::optional<Sprite>& current = image.GetSprite();
     const Vec2 ui = scene.UiSize();
-    const Vec2 px = sprite->PixelSize();
-    const float scale = std::max(ui.x / px.x, ui.y / px.y);
-    image.SetSize({px.x * scale, px.y * scale});
+    if (current && current->Valid()) {
+        // A new picture: the node itself draws nothing from now on, its tiles do.
+        _source = current;
+        image.SetSprite(std::nullopt);
+        Rebuild(image, ui);
+    } else if (_source && ui != _builtFor) {
+        Rebuild(image, ui);
+    }
     image.SetLocalPosition({0, 0, 0});
+}
+
+void CoverFit::Rebuild(SpriteNode& image, Vec2 ui) {
+    _builtFor = ui;
+    const SpriteRect& full = _source->rect;
+    SpriteRect crop = full;
+    const float screenAspect = ui.x / ui.y;
+    if (static_cast<float>(full.w) > static_cast<float>(full.h) * screenAspect) {
+        crop.w = std::max(1, static_cast<int>(static_cast<float>(full.h) * screenAspect));
+        crop.x = full.x + (full.w - crop.w) / 2;
+    } else {
+        crop.h = std::max(1, static_cast<int>(static_cast<float>(full.w) / screenAspect));
+        crop.y = full.y + (full.h - crop.h) / 2;
+    }
+    if (_tiles.empty()) {
+        for (int i = 0; i < Columns * Rows; ++i) {
+            _tiles.push_back(SpriteNode::Create("tile"));
+            image.AddChild(_tiles.back());
+        }
+    }
+    // Pixel edges shared by neighbouring tiles, so no seam opens between them.
+    auto edge = [](int start, int length, int i, int n) { return start + length * i / n; };
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const int x0 = edge(crop.x, crop.w, column, Columns),
+                      x1 = edge(crop.x, crop.w, column + 1, Columns);
+            const int y0 = edge(crop.y, crop.h, row, Rows), y1 = edge(crop.y, crop.h, row + 1, Rows);
+            Sprite piece = *_source;
+            piece.rect = {x0, y0, x1 - x0, y1 - y0, {}};
+            SpriteNode& tile = *_tiles[static_cast<size_t>(row * Columns + column)];
+            tile.SetSprite(piece);
+            // Texture y grows downwards, UI y upwards.
+            const float left =
+                -ui.x / 2 + ui.x * static_cast<float>(x0 - crop.x) / static_cast<float>(crop.w);
+            const float right =
+                -ui.x / 2 + ui.x * static_cast<float>(x1 - crop.x) / static_cast<float>(crop.w);
+            const float top = ui.y / 2 - ui.y * static_cast<float>(y0 - crop.y) / static_cast<float>(crop.h);
+            const float bottom =
+                ui.y / 2 - ui.y * static_cast<float>(y1 - crop.y) / static_cast<float>(crop.h);
+            tile.SetSize({right - left, top - bottom});
+            tile.SetLocalPosition({(left + right) / 2, (top + bottom) / 2, 0});
+        }
+    }
 }
 
 }  // namespace mahjong

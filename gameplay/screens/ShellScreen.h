@@ -20,6 +20,26 @@ namespace mahjong {
 
 class ShellScreen;
 
+// Fits a picture to the whole screen, centred, cropping the longer side of the picture
+// rather than letting it run off screen. The picture is drawn as a grid of tiles under the
+// image node: the software renderer of headless runs drops parts of very large textured
+// triangles. The image node may be given a new picture (a theme change) at any time; the
+// tiles follow it.
+class CoverFit {
+public:
+    static constexpr int Columns = 3;
+    static constexpr int Rows = 4;
+
+    void Apply(SpriteNode& image, const Scene& scene);
+
+private:
+    void Rebuild(SpriteNode& image, Vec2 ui);
+
+    std::optional<Sprite> _source;
+    std::vector<SpriteNode::Ptr> _tiles;
+    Vec2 _builtFor;
+};
+
 class ScreenHost {
 public:
     ScreenHost(Engine& engine, UISystem& uiSystem, LocalizationService& localization);
@@ -100,8 +120,6 @@ protected:
     }
     // Sets a one-line text at its base size, shrunk until it fits the width.
     void SetFittedText(TextNode& node, const std::string& text, float baseSize, float maxWidth);
-    // A sprite that covers the whole screen (cropping the longer side), centred.
-    static void Cover(SpriteNode& image, const Scene& scene);
 
     ScreenHost& _host;
     UIStateBase& _state;

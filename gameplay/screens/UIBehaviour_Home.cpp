@@ -75,7 +75,7 @@ void UIBehaviour_Home::Relabel() {
 }
 
 void UIBehaviour_Home::OnLayout(const Scene& scene) {
-    Cover(*_background, scene);
+    _cover.Apply(*_background, scene);
 }
 
 void UIBehaviour_Home::Activated() {

@@ -48,6 +48,7 @@ protected:
 private:
     Wiring _w;
     SpriteNode::Ptr _background;
+    CoverFit _cover;
     std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
     Node::Ptr _topBar;
     Node::Ptr _featureButtons;

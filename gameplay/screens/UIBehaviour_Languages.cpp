@@ -15,26 +15,11 @@ constexpr Color kUnselectedText = ShellColors::Ink;
 
 UIBehaviour_Languages::UIBehaviour_Languages(ScreenHost& host, UIStateBase& state,
                                              LanguageVariable& languageVariable, ThemesHandler& themesHandler)
-    : ShellScreen(host, state), _languageVariable(languageVariable), _themesHandler(themesHandler) {}
+    : ShellPage(host, state, themesHandler, "languages"), _languageVariable(languageVariable) {}
 
 void UIBehaviour_Languages::Build() {
     const ShellArt& art = _host.Art();
-    _background = SpriteNode::Create("background");
-    _root->AddChild(_background);
-    _backgroundView =
-        std::make_unique<UIView_ThemeBackgroundImage>(_themesHandler, _background, "gameplay_background");
-    auto dim = SpriteNode::Create("dim", WhiteSprite());
-    dim->SetSize({4000, 4000});
-    dim->SetColor(Color(0.1f, 0.2f, 0.26f, 0.62f));
-    _root->AddChild(dim);
-
-    _title = std::make_unique<ShadowedText>("title", 96, ShellColors::White);
-    Anchor(_title->Root(), {{0.5f, 1}, {0, -140}});
-    auto back = MakeRoundButton(art, "back", 130, ShellColors::Cream, "\u2190", ShellColors::Ink);
-    back->onClick = [this] { _host.GetUISystem().Back(); };
-    Anchor(back, {{0, 1}, {120, -140}});
-    Register("back", back);
-
+    BuildPage();
     auto panel = MakePanel(art, "panel", kPanelSize, ShellColors::Cream);
     Anchor(panel, {{0.5f, 0.5f}, {0, -60}});
     _list = UIScrollList::Create("list", {kPanelSize.x - 2 * kListPadding, kPanelSize.y - 2 * kListPadding},
@@ -69,19 +54,19 @@ void UIBehaviour_Languages::RefreshButtons() {
 }
 
 void UIBehaviour_Languages::Relabel() {
-    _title->SetText(Text("languages"));
+    RelabelPage();
     for (LanguageButton& entry : _buttons)
         SetFittedText(*entry.button->Label(), Text(LanguageLabelKey(entry.language)), 50, 720);
     RefreshButtons();
 }
 
 void UIBehaviour_Languages::OnLayout(const Scene& scene) {
-    Cover(*_background, scene);
+    ShellPage::OnLayout(scene);
     _list->pixelsPerUnit = scene.GetCamera(SceneRoot::Ui).PixelsPerUnit();
 }
 
 void UIBehaviour_Languages::Activated() {
-    _backgroundView->Activated();
+    PageActivated();
     RefreshButtons();
     ScrollTo(_languageVariable.Value());
 }
@@ -94,7 +79,7 @@ void UIBehaviour_Languages::ScrollTo(Language language) {
 }
 
 void UIBehaviour_Languages::Deactivated() {
-    _backgroundView->Deactivated();
+    PageDeactivated();
 }
 
 }  // namespace mahjong

@@ -6,12 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/screens/ShellScreen.h"
-#include "gameplay/themes/UIView_ThemeBackground.h"
+#include "gameplay/screens/ShellPage.h"
 
 namespace mahjong {
 
-class UIBehaviour_Languages final : public ShellScreen {
+class UIBehaviour_Languages final : public ShellPage {
 public:
     static constexpr float ButtonHeight = 116;
     static constexpr float Spacing = 18;
@@ -39,10 +38,6 @@ private:
     void RefreshButtons();
 
     LanguageVariable& _languageVariable;
-    ThemesHandler& _themesHandler;
-    SpriteNode::Ptr _background;
-    std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
-    std::unique_ptr<ShadowedText> _title;
     UIScrollList::Ptr _list;
     std::vector<LanguageButton> _buttons;
 };

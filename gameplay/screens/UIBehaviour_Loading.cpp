@@ -60,7 +60,7 @@ void UIBehaviour_Loading::Relabel() {
 }
 
 void UIBehaviour_Loading::OnLayout(const Scene& scene) {
-    Cover(*_background, scene);
+    _cover.Apply(*_background, scene);
 }
 
 void UIBehaviour_Loading::Activated() {

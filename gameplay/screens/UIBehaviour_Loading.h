@@ -33,6 +33,7 @@ private:
     SimpleEvent& _onLoadingBarFilledEvent;
     Node::Ptr _content;
     SpriteNode::Ptr _background;
+    CoverFit _cover;
     SpriteNode::Ptr _fill;
     std::unique_ptr<ShadowedText> _title;
     UILabel::Ptr _subtitle;

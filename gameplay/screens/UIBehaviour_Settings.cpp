@@ -29,7 +29,7 @@ const SettingRow kSettingRows[] = {
 }  // namespace
 
 UIBehaviour_Settings::UIBehaviour_Settings(ScreenHost& host, UIStateBase& state, Wiring wiring)
-    : ShellScreen(host, state), _w(wiring) {}
+    : ShellPage(host, state, wiring.themesHandler, "settings"), _w(wiring) {}
 
 UIBehaviour_Settings::Row& UIBehaviour_Settings::AddRow(std::string name, std::string labelKey,
                                                         std::string glyph, Color iconColor, Row::Kind kind) {
@@ -61,22 +61,7 @@ UIBehaviour_Settings::Row& UIBehaviour_Settings::AddRow(std::string name, std::s
 
 void UIBehaviour_Settings::Build() {
     const ShellArt& art = _host.Art();
-    _background = SpriteNode::Create("background");
-    _root->AddChild(_background);
-    _backgroundView =
-        std::make_unique<UIView_ThemeBackgroundImage>(_w.themesHandler, _background, "gameplay_background");
-    auto dim = SpriteNode::Create("dim", WhiteSprite());
-    dim->SetSize({4000, 4000});
-    dim->SetColor(Color(0.1f, 0.2f, 0.26f, 0.62f));
-    _root->AddChild(dim);
-
-    _title = std::make_unique<ShadowedText>("title", 96, ShellColors::White);
-    Anchor(_title->Root(), {{0.5f, 1}, {0, -140}});
-    auto back = MakeRoundButton(art, "back", 130, ShellColors::Cream, "\u2190", ShellColors::Ink);
-    back->onClick = [this] { _host.GetUISystem().Back(); };
-    Anchor(back, {{0, 1}, {120, -140}});
-    Register("back", back);
-
+    BuildPage();
     _panel = MakePanel(art, "panel", {kPanelWidth, 400}, ShellColors::Cream);
     Anchor(_panel, {{0.5f, 0.5f}, {0, 0}});
 
@@ -172,7 +157,7 @@ void UIBehaviour_Settings::ReloadRows() {
 }
 
 void UIBehaviour_Settings::Relabel() {
-    _title->SetText(Text("settings"));
+    RelabelPage();
     // Labels end before the switches; the language's name before the chevron.
     for (Row& row : _rows)
         SetFittedText(*row.label, Text(row.labelKey), 50, kRowWidth - 130 - kToggleSize.x - 40);
@@ -181,12 +166,8 @@ void UIBehaviour_Settings::Relabel() {
         Format(UIView_ApplicationVersion::LabelKey, {_w.applicationVersion.Version()}));
 }
 
-void UIBehaviour_Settings::OnLayout(const Scene& scene) {
-    Cover(*_background, scene);
-}
-
 void UIBehaviour_Settings::Activated() {
-    _backgroundView->Activated();
+    PageActivated();
     _w.applicationVersion.Activated();
     for (auto& toggle : _toggles)
         toggle->Reload();
@@ -194,7 +175,7 @@ void UIBehaviour_Settings::Activated() {
 }
 
 void UIBehaviour_Settings::Deactivated() {
-    _backgroundView->Deactivated();
+    PageDeactivated();
 }
 
 }  // namespace mahjong

@@ -10,15 +10,14 @@
 
 #include "app/config/RemoteRecords.h"
 #include "gameplay/board/BoardManager.h"
-#include "gameplay/screens/ShellScreen.h"
+#include "gameplay/screens/ShellPage.h"
 #include "gameplay/screens/UIToggle_Setting.h"
 #include "gameplay/shell/SettingsHandler.h"
 #include "gameplay/shell/UIView_ApplicationVersion.h"
-#include "gameplay/themes/UIView_ThemeBackground.h"
 
 namespace mahjong {
 
-class UIBehaviour_Settings final : public ShellScreen {
+class UIBehaviour_Settings final : public ShellPage {
 public:
     static constexpr float RowHeight = 150;
     static constexpr float Spacing = 0;
@@ -53,7 +52,6 @@ protected:
     void Activated() override;
     void Deactivated() override;
     void Relabel() override;
-    void OnLayout(const Scene& scene) override;
 
 private:
     struct Row {
@@ -66,9 +64,6 @@ private:
     void ReloadRows();
 
     Wiring _w;
-    SpriteNode::Ptr _background;
-    std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
-    std::unique_ptr<ShadowedText> _title;
     Node::Ptr _panel;
     std::vector<Row> _rows;
     std::vector<std::unique_ptr<UIToggle_Setting>> _toggles;

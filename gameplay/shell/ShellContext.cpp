@@ -197,6 +197,15 @@ bool ShellContext::OnBackKey() {
 
 void ShellContext::RegisterScriptCommands(ScriptRunner& runner) {
     AddButtonScriptCommands(runner, wiring.engine, screens.Buttons(), wiring.uiSystem);
+    runner.Register(
+        "back",
+        [this](const ScriptRunner::Args& a) {
+            if (!a.empty()) return ScriptRunner::Result::BadArguments("takes no arguments");
+            OnBackKey();
+            wiring.engine.StepFrame();
+            return ScriptRunner::Result::Continue();
+        },
+        "back");
 }
 
 }  // namespace mahjong

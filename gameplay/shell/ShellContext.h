@@ -16,7 +16,7 @@
 //                      {.testDevice = debugFlag, .deviceLanguage = DeviceLanguage()});
 //   core.Enable(); ...; themes.Enable(); shell.Enable(); gameData.Enable();
 //   initializer: storage, core.remoteConfigSystem, core.uiSystem; initializer.Start();
-//   shell.RegisterScriptCommands(runner);                 // press NAME, expect-screen NAME
+//   shell.RegisterScriptCommands(runner);                 // press NAME, expect-screen NAME, back
 //
 // shell.Enable() makes the loading screen current, so it comes after core.Enable() (which
 // makes home current). The loading screen then waits for the systems, its bar and the
@@ -129,7 +129,7 @@ public:
     // The system back key: closes a popup, goes back from settings and languages, and on
     // the home screen opens the quit dialog. False when it had nothing to do.
     bool OnBackKey();
-    // press NAME and expect-screen NAME for headless scripts.
+    // press NAME, expect-screen NAME and back (the system back key) for headless scripts.
     void RegisterScriptCommands(ScriptRunner& runner);
     ScreenButtons& Buttons() { return screens.Buttons(); }
 

@@ -71,7 +71,9 @@ TEST(ScreensTest, ScriptCommandsPressAndExpectScreens) {
     ScriptRunner runner;
     AddEngineCommands(runner, app.engine);
     app.shell->RegisterScriptCommands(runner);
-    std::stringstream script("expect-screen home\npress play\nexpect-screen gameplay\n");
+    std::stringstream script(
+        "expect-screen home\nback\nwait 0.5\nexpect-screen generic_popup\npress cancel\n"
+        "press play\nexpect-screen gameplay\n");
     std::stringstream errors;
     EXPECT_EQ(runner.Run(script, errors), 0) << errors.str();
 
@@ -194,7 +196,9 @@ TEST_P(ScreensShotTest, EveryScreenRendersHeadless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensShotTest,
-                         ::testing::Values(std::pair{540, 960}, std::pair{360, 640}), [](const auto& info) {
+                         ::testing::Values(std::pair{540, 960}, std::pair{360, 640}, std::pair{540, 1260},
+                                           std::pair{768, 1024}),
+                         [](const auto& info) {
                              return fmt::format("{}x{}", info.param.first, info.param.second);
                          });
 

@@ -11,6 +11,13 @@ namespace {
 using testing::HarnessOptions;
 using testing::ShellHarness;
 
+std::array<bool, kSettingsCount> Values(const SettingsHandler& settings) {
+    std::array<bool, kSettingsCount> values{};
+    for (int i = 0; i < kSettingsCount; ++i)
+        values[static_cast<size_t>(i)] = settings.GetValue(static_cast<Settings>(i));
+    return values;
+}
+
 constexpr const char* kRemoteDefaults =
     R"({"sounds": false, "music": false, "vibrations": true, "highlight_free_tiles": false,
         "auto_complete": false, "drag_and_drop": true})";
@@ -23,12 +30,8 @@ TEST(ShellSettingsTest, FirstLaunchDefaultsAreAppliedOnceAndLaterLaunchesKeepThe
         ShellHarness first(store, options);
         first.StartAndLoad();
         SettingsHandler& settings = first.shell->settingsHandler;
-        EXPECT_FALSE(settings.GetValue(Settings::Sounds));
-        EXPECT_FALSE(settings.GetValue(Settings::Music));
-        EXPECT_TRUE(settings.GetValue(Settings::Vibrations));
-        EXPECT_FALSE(settings.GetValue(Settings::HighlightFreeTiles));
-        EXPECT_FALSE(settings.GetValue(Settings::AutoComplete));
-        EXPECT_TRUE(settings.GetValue(Settings::DragAndDrop));
+        EXPECT_EQ(Values(settings),
+                  (std::array<bool, kSettingsCount>{false, false, true, false, false, true}));
         EXPECT_FALSE(first.engine.GetAudio().SoundEnabled()) << "the engine follows the setting";
         settings.SetValue(Settings::Music, true);
         settings.SetValue(Settings::DragAndDrop, false);
@@ -36,10 +39,8 @@ TEST(ShellSettingsTest, FirstLaunchDefaultsAreAppliedOnceAndLaterLaunchesKeepThe
     }
     ShellHarness second(store, options);
     second.StartAndLoad();
-    SettingsHandler& settings = second.shell->settingsHandler;
-    EXPECT_TRUE(settings.GetValue(Settings::Music));
-    EXPECT_FALSE(settings.GetValue(Settings::DragAndDrop));
-    EXPECT_FALSE(settings.GetValue(Settings::Sounds));
+    EXPECT_EQ(Values(second.shell->settingsHandler),
+              (std::array<bool, kSettingsCount>{false, true, true, false, false, false}));
 }
 
 // The handler alone: which first-launch writes notify.
