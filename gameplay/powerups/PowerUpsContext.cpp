@@ -54,8 +54,20 @@ PowerUpsContext::PowerUpsContext(const GameplayPlatform& p, GameplayCore& core, 
     for (PowerUps powerUp : AllPowerUps)
         usageCounters[powerUp] = std::make_unique<IntVariable>(
             p.dispatcher, std::string("PlayerData_PowerUpUsage_") + PowerUpName(powerUp), 0);
-    for (PowerUps powerUp : AllPowerUps)
+    for (PowerUps powerUp : AllPowerUps) {
         barButtons[powerUp] = makeButton(powerUp, GameplayPlacement, true, &core.gameplayState);
+        callsToAction[powerUp] = std::make_unique<PowerUpCallToAction>(PowerUpCallToAction::Wiring{
+            .button = *barButtons[powerUp],
+            .powerUpsHandler = handler,
+            .boardManager = game.boardManager,
+            .uiSystem = core.uiSystem,
+            .gameplayState = core.gameplayState,
+            .selectedTileIdVariable = core.selectedTileIdVariable,
+            .usageCounterVariable = *usageCounters[powerUp],
+            .config = callToActionConfig,
+            .gameplayReadyEvent = core.onGameplayReadyEvent,
+            .tasks = p.tasks});
+    }
     noMovesShuffleButton = makeButton(PowerUps::Shuffle, NoMovesPlacement, false, &core.noMovesState);
     noMovesThawShuffleButton = makeButton(PowerUps::Shuffle, NoMovesPlacement, false, &core.noMovesState);
     noMovesBombButton = makeButton(PowerUps::Bomb, NoMovesPlacement, false, &core.noMovesState);
@@ -66,6 +78,8 @@ void PowerUpsContext::Enable() {
     callToActionConfig.Enable();
     shufflePackConfig.Enable();
     handler.Enable();
+    for (auto& [powerUp, callToAction] : callsToAction)
+        callToAction->Enable();
     _game.boardManager.SetPowerUpsHandler(&handler);
 }
 

@@ -18,6 +18,7 @@
 #include "gameplay/powerups/IFireworksAnimator.h"
 #include "gameplay/powerups/IRewardedAds.h"
 #include "gameplay/powerups/PowerUpButton.h"
+#include "gameplay/powerups/PowerUpCallToAction.h"
 #include "gameplay/powerups/PowerUpsData.h"
 #include "gameplay/powerups/PowerUpsHandler.h"
 #include "services/inventory/InventoryResource.h"
@@ -62,6 +63,8 @@ public:
     PowerUpsHandler handler;
     // The gameplay bar's buttons, by power-up.
     std::map<PowerUps, std::unique_ptr<PowerUpButton>> barButtons;
+    // The pulse of each bar button.
+    std::map<PowerUps, std::unique_ptr<PowerUpCallToAction>> callsToAction;
     // The no-moves popup's buttons: plain shuffle, thawing shuffle, bomb.
     std::unique_ptr<PowerUpButton> noMovesShuffleButton;
     std::unique_ptr<PowerUpButton> noMovesThawShuffleButton;

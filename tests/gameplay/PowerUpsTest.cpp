@@ -254,5 +254,21 @@ TEST_F(PowerUpsTest, ABoughtPackAwardsItsItemsAndAFailedOneNothing) {
     offer.Hide();
 }
 
+TEST_F(PowerUpsTest, AnUnusedPowerUpPulsesAfterTheIdleTimeUntilItIsFirstUsed) {
+    Deal(kRowAndStack);
+    PowerUpCallToAction& hint = *game->powerUps.callsToAction.at(PowerUps::Hint);
+    app.frames.Advance(14.0);
+    EXPECT_EQ(hint.pulses, 0);
+    app.frames.Advance(1.2);
+    EXPECT_EQ(hint.pulses, 1);
+    app.frames.Advance(4.5);
+    EXPECT_EQ(hint.pulses, 2);
+
+    game->button(PowerUps::Hint).Tap();
+    app.frames.Advance(30.0);
+    EXPECT_EQ(hint.pulses, 2);
+    EXPECT_FALSE(hint.Scheduled());
+}
+
 }  // namespace
 }  // namespace mahjong::testing
