@@ -22,7 +22,6 @@ public:
     // loses one freeze point (in Tiles order, all before any flag changes), as a removal
     // of tiles does; that happens whatever the result.
     bool Check(std::vector<TileData>& tiles, bool thawFirst = false);
-    void Invalidate() { _valid = false; }
 
 private:
     // What the cache saw of a tile when it last set (or left) its flags.
