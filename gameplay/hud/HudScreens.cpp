@@ -1,0 +1,197 @@
+#include "gameplay/hud/HudScreens.h"
+
+#include <fmt/format.h>
+
+namespace mahjong {
+
+namespace {
+
+constexpr Vec2 kBarButtonSize{200, 150};
+constexpr float kBarSpacing = 230;
+
+}  // namespace
+
+// --- gameplay overlay ---
+
+HudGameplayScreen::HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps)
+    : ShellScreen(host, core.gameplayState), _hud(hud), _powerUps(powerUps) {}
+
+void HudGameplayScreen::Build() {
+    const ShellArt& art = _host.Art();
+    _topBar = MakePanel(art, "top_bar", {560, 130}, ShellColors::Cream, 40);
+    _level = MakeLabel("level", "", 44, ShellColors::Ink, true);
+    _level->SetLocalPosition({-120, 0, 0});
+    _pairs = MakeLabel("pairs", "", 36, ShellColors::Teal, true);
+    _pairs->SetLocalPosition({150, 0, 0});
+    _topBar->AddChild(_level);
+    _topBar->AddChild(_pairs);
+    Anchor(_topBar, {{0.5f, 1}, {0, -140}});
+
+    _restart = MakeRoundButton(art, "restart", 110, ShellColors::Teal, "\u21BB");
+    _restart->onClick = [this] { _hud.OnRestartButtonClicked(); };
+    Anchor(_restart, {{1, 1}, {-90, -140}});
+    Register("restart", _restart);
+
+    for (PowerUps powerUp : AllPowerUps) {
+        BarButton entry;
+        entry.button = MakeButton(art, PowerUpName(powerUp), kBarButtonSize, ShellColors::Green, "", 40);
+        PowerUpButton& model = *_powerUps.barButtons.at(powerUp);
+        entry.button->onClick = [&model] { model.Tap(); };
+        entry.counter = MakeLabel("counter", "", 34, ShellColors::White, true);
+        entry.counterBadge = MakeBadge(art, "counter_badge", {90, 60}, ShellColors::Red, 30, entry.counter);
+        entry.counterBadge->SetLocalPosition({80, 65, 0});
+        entry.button->AddChild(entry.counterBadge);
+        Register(PowerUpName(powerUp), entry.button);
+        _bar[powerUp] = std::move(entry);
+    }
+
+    _tutorialPanel = MakePanel(art, "tutorial", {900, 220}, ShellColors::Cream, 40);
+    _tutorialText = MakeLabel("text", "", 36, ShellColors::Ink, false, TextAlign::Center, 840);
+    _tutorialPanel->AddChild(_tutorialText);
+    Anchor(_tutorialPanel, {{0.5f, 0}, {0, 420}});
+}
+
+void HudGameplayScreen::Relabel() {
+    for (auto& [powerUp, entry] : _bar)
+        entry.button->Label()->SetText(Text(PowerUpName(powerUp)));
+}
+
+void HudGameplayScreen::Update() {
+    GameplayTopBar& top = _hud.topBar;
+    _topBar->SetVisible(top.visible);
+    _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
+    _pairs->SetText(fmt::format("{} {}", Text("pairs"), top.pairs));
+
+    // The bar in the record's order, centred, without the buttons it does not offer.
+    std::vector<std::pair<int, PowerUps>> order;
+    for (auto& [powerUp, entry] : _bar) {
+        const bool visible = _powerUps.barButtons.at(powerUp)->Visible();
+        entry.button->SetVisible(visible);
+        if (visible) order.emplace_back(_powerUps.barButtons.at(powerUp)->Order(), powerUp);
+    }
+    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < order.size(); ++i) {
+        BarButton& entry = _bar[order[i].second];
+        const PowerUpButton& model = *_powerUps.barButtons.at(order[i].second);
+        const float x = (static_cast<float>(i) - (static_cast<float>(order.size()) - 1) / 2) * kBarSpacing;
+        Anchor(entry.button, {{0.5f, 0}, {x, 170}});
+        entry.counter->SetText(model.ShowsCounter() ? model.CounterText() : "+");
+        entry.counterBadge->SetVisible(true);
+        if (model.Shakes() != entry.shakes) {
+            entry.shakes = model.Shakes();
+            _host.GetEngine().Tweens().PunchPosition(entry.button, {20, 0, 0}, 0.5f, 10, 1);
+        }
+    }
+
+    GameplayTutorial& tutorial = _hud.tutorial;
+    _tutorialPanel->SetVisible(tutorial.panelShown);
+    if (tutorial.panelShown) _tutorialText->SetText(Text(tutorial.panelKey));
+}
+
+// --- no-moves popup ---
+
+HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps)
+    : ShellScreen(host, core.noMovesState), _uiSystem(core.uiSystem), _hud(hud), _powerUps(powerUps) {}
+
+void HudNoMovesScreen::Build() {
+    const ShellArt& art = _host.Art();
+    _panel = MakePanel(art, "no_moves", {880, 1200}, ShellColors::Cream);
+    _title = MakeLabel("title", "", 60, ShellColors::Ink, true);
+    _title->SetLocalPosition({0, 480, 0});
+    _description = MakeLabel("description", "", 36, ShellColors::Muted, false, TextAlign::Center, 760);
+    _description->SetLocalPosition({0, 300, 0});
+    _panel->AddChild(_title);
+    _panel->AddChild(_description);
+
+    auto add = [&](UIButton::Ptr& button, const char* name, Color color, std::function<void()> onClick) {
+        button = MakeButton(art, name, {560, 130}, color, "", 48);
+        button->onClick = std::move(onClick);
+        _panel->AddChild(button);
+        Register(name, button);
+    };
+    add(_shuffle, "shuffle", ShellColors::Green, [this] { _powerUps.noMovesShuffleButton->Tap(); });
+    add(_thawShuffle, "shuffle", ShellColors::Sky, [this] { _powerUps.noMovesThawShuffleButton->Tap(); });
+    add(_bomb, "bomb", ShellColors::Gold, [this] { _powerUps.noMovesBombButton->Tap(); });
+    add(_buy, "buy", ShellColors::Gold, [this] { _hud.shufflePackOffer.Buy(); });
+    add(_restart, "restart", ShellColors::Teal, [this] { _hud.noMoves.OnRestartGameButtonClicked(); });
+    _restart->SetLocalPosition({0, -480, 0});
+    _close = MakeRoundButton(art, "close", 90, ShellColors::Red, "\u2715");
+    _close->SetLocalPosition({390, 550, 0});
+    _close->onClick = [this] {
+        if (_uiSystem.IsCurrent(State())) _uiSystem.Back();
+    };
+    _panel->AddChild(_close);
+    Register("close", _close);
+    Anchor(_panel, {{0.5f, 0.5f}, {0, 0}});
+}
+
+void HudNoMovesScreen::Activated() {
+    // Slides in from above after a second.
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    _panel->SetLocalPosition({0, 2500, 0});
+    tweens.LocalMove(_panel, {0, 0, 0}, 0.5f)->SetDelay(1.0f).SetEase(Ease::OutBack);
+}
+
+void HudNoMovesScreen::Relabel() {
+    _shuffle->Label()->SetText(Text("shuffle"));
+    _thawShuffle->Label()->SetText(Text("shuffle"));
+    _bomb->Label()->SetText(Text("bomb"));
+    _restart->Label()->SetText(Text(_hud.noMoves.restartKey));
+    _buy->Label()->SetText(Format(_hud.shufflePackOffer.Pack().title_key,
+                                  {std::to_string(_hud.shufflePackOffer.TitleAmount())}) +
+                           "  " + _hud.shufflePackOffer.Pack().price);
+}
+
+void HudNoMovesScreen::Update() {
+    const NoMovesPopup& popup = _hud.noMoves;
+    _title->SetText(Text(popup.titleKey));
+    _description->SetVisible(popup.showsDescription);
+    _description->SetText(Text(popup.descriptionKey));
+    _shuffle->SetVisible(popup.showsShuffle);
+    _thawShuffle->SetVisible(popup.showsThawShuffle);
+    _shuffle->SetLocalPosition({0, popup.shuffleY + 300, 0});
+    _thawShuffle->SetLocalPosition({0, popup.shuffleY + 300, 0});
+    _bomb->SetVisible(popup.showsBomb);
+    _bomb->SetLocalPosition({0, -145, 0});
+    _buy->SetVisible(popup.showsBuyOffer);
+    _buy->SetLocalPosition({0, -300, 0});
+    _buy->SetInteractable(_hud.shufflePackOffer.buttonEnabled);
+    _close->SetVisible(popup.showsClose);
+    if (popup.showsBuyOffer)
+        _hud.shufflePackOffer.Show();
+    else
+        _hud.shufflePackOffer.Hide();
+}
+
+// --- win screen ---
+
+HudWinScreen::HudWinScreen(ScreenHost& host, GameplayCore& core, HudContext& hud)
+    : ShellScreen(host, core.winState), _hud(hud) {}
+
+void HudWinScreen::Build() {
+    const ShellArt& art = _host.Art();
+    Node::Ptr ribbon = MakePanel(art, "ribbon", {760, 170}, ShellColors::Gold, 60);
+    _title = MakeLabel("title", "", 72, ShellColors::White, true);
+    ribbon->AddChild(_title);
+    Anchor(ribbon, {{0.5f, 1}, {0, -420}});
+    _quote = MakeLabel("quote", "", 44, ShellColors::Ink, false, TextAlign::Center, 820);
+    Anchor(_quote, {{0.5f, 0.5f}, {0, 60}});
+    _next = MakeButton(art, "next", {520, 150}, ShellColors::Green, "", 60);
+    _next->onClick = [this] { _hud.win.OnNextClicked(); };
+    Anchor(_next, {{0.5f, 0}, {0, 320}});
+    Register("next", _next);
+}
+
+void HudWinScreen::Relabel() {
+    _title->SetText(Text("well_done"));
+    _next->Label()->SetText(Text("next"));
+}
+
+void HudWinScreen::Update() {
+    const WinScreen& win = _hud.win;
+    _quote->SetText(Text(win.quoteKey));
+    _quote->SetVisible(win.step >= WinScreen::Step::Quote);
+    _next->SetVisible(win.buttonsShown);
+}
+
+}  // namespace mahjong

@@ -1,0 +1,81 @@
+#pragma once
+// The views of the screens around the board, on the shell's screen host: the gameplay
+// overlay (top bar, restart, power-up bar, tutorial panel), the no-moves popup and the win
+// screen. Each reads its model every frame while shown; buttons are registered by name
+// for scripts: "hint", "undo", "shuffle", "bomb", "restart", "next", "close", "buy".
+#include <map>
+
+#include "gameplay/hud/HudContext.h"
+#include "gameplay/screens/ShellScreen.h"
+
+namespace mahjong {
+
+class HudGameplayScreen final : public ShellScreen {
+public:
+    HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps);
+
+protected:
+    void Build() override;
+    void Relabel() override;
+    void Update() override;
+
+private:
+    struct BarButton {
+        UIButton::Ptr button;
+        UILabel::Ptr counter;
+        Node::Ptr counterBadge;
+        int shakes = 0;
+    };
+    HudContext& _hud;
+    PowerUpsContext& _powerUps;
+    UILabel::Ptr _level;
+    UILabel::Ptr _pairs;
+    Node::Ptr _topBar;
+    UIButton::Ptr _restart;
+    Node::Ptr _tutorialPanel;
+    UILabel::Ptr _tutorialText;
+    std::map<PowerUps, BarButton> _bar;
+};
+
+class HudNoMovesScreen final : public ShellScreen {
+public:
+    HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps);
+
+protected:
+    void Build() override;
+    void Activated() override;
+    void Relabel() override;
+    void Update() override;
+
+private:
+    UISystem& _uiSystem;
+    HudContext& _hud;
+    PowerUpsContext& _powerUps;
+    Node::Ptr _panel;
+    UILabel::Ptr _title;
+    UILabel::Ptr _description;
+    UIButton::Ptr _shuffle;
+    UIButton::Ptr _thawShuffle;
+    UIButton::Ptr _bomb;
+    UIButton::Ptr _buy;
+    UIButton::Ptr _restart;
+    UIButton::Ptr _close;
+};
+
+class HudWinScreen final : public ShellScreen {
+public:
+    HudWinScreen(ScreenHost& host, GameplayCore& core, HudContext& hud);
+
+protected:
+    void Build() override;
+    void Relabel() override;
+    void Update() override;
+
+private:
+    HudContext& _hud;
+    UILabel::Ptr _title;
+    UILabel::Ptr _quote;
+    UIButton::Ptr _next;
+};
+
+}  // namespace mahjong
