@@ -78,4 +78,18 @@ private:
     UIButton::Ptr _next;
 };
 
+// The three views, built on a host: `HudViews views(host, core, hud, powerUps);` before
+// host.Enable().
+struct HudViews {
+    HudViews(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps)
+        : gameplay(host, core, hud, powerUps), noMoves(host, core, hud, powerUps), win(host, core, hud) {
+        host.Add(gameplay);
+        host.Add(noMoves);
+        host.Add(win);
+    }
+    HudGameplayScreen gameplay;
+    HudNoMovesScreen noMoves;
+    HudWinScreen win;
+};
+
 }  // namespace mahjong

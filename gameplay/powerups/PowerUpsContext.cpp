@@ -73,6 +73,8 @@ PowerUpsContext::PowerUpsContext(const GameplayPlatform& p, GameplayCore& core, 
     noMovesBombButton = makeButton(PowerUps::Bomb, NoMovesPlacement, false, &core.noMovesState);
 }
 
+PowerUpsContext::~PowerUpsContext() { _game.boardManager.SetPowerUpsHandler(nullptr); }
+
 void PowerUpsContext::Enable() {
     powerUpsDataConfig.Enable();
     callToActionConfig.Enable();

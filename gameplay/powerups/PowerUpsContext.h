@@ -48,6 +48,7 @@ public:
                     const PowerUpsServices& services);
     PowerUpsContext(const PowerUpsContext&) = delete;
     PowerUpsContext& operator=(const PowerUpsContext&) = delete;
+    ~PowerUpsContext();
 
     // Records take their values, the handler listens and the board controller fires
     // fireworks through it.
