@@ -149,7 +149,8 @@ TEST(ScreensTest, TheEnglishAndSpanishTablesHoldEveryKey) {
 class ScreensShotTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ScreensShotTest, EveryScreenRendersHeadless) {
-    const auto [w, h] = GetParam();
+    const int w = GetParam().first;
+    const int h = GetParam().second;
     HarnessOptions options;
     options.width = w;
     options.height = h;
