@@ -11,8 +11,8 @@ namespace mahjong {
 
 namespace {
 
-std::vector<ReactiveVariableBase*> With(std::vector<ReactiveVariableBase*> variables,
-                                        std::initializer_list<ReactiveVariableBase*> more) {
+std::vector<ReactiveVariableBase*> Join(std::vector<ReactiveVariableBase*> variables,
+                                        const std::vector<ReactiveVariableBase*>& more) {
     variables.insert(variables.end(), more.begin(), more.end());
     return variables;
 }
@@ -36,7 +36,7 @@ RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
     return options;
 }
 
-Game::Game(Engine& engine, const std::filesystem::path& dataDir)
+Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice)
     : _engine(engine),
       _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
       _remote(engine.MainDispatcher(),
@@ -58,6 +58,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _ads(_core.levelsStartedInSessionVariable, _core.interstitialPlacementsConfig),
       _analytics(_core.playerLevelVariable),
+      _shellVariables(engine.MainDispatcher()),
       _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
       _backgroundIdVariable(engine.MainDispatcher(), ThemeKeys::BackgroundId, 0),
       _themes(engine.GetAssets(), engine.Tasks(), _initializer, _tileFaceIdVariable, _backgroundIdVariable,
@@ -71,8 +72,14 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
       _game(_platform, _core,
             {_wisdom, _daily, _grove, _adventures, _ads, _noAds, _analytics, _riverRace, _adventuresSystem},
             _boardView, _animations),
-      _gameData("game", With(_core.SavedVariables(), {&_tileFaceIdVariable, &_backgroundIdVariable})),
-      _storage(*_store, _updaters, {true, {&_gameData}}) {
+      _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
+                  _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
+      _gameData("game", Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
+                             {&_tileFaceIdVariable, &_backgroundIdVariable})),
+      _storage(*_store, _updaters, {true, {&_gameData}}),
+      _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
+                              _sounds, _shellVariables),
+             {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -86,6 +93,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
     _themes.usedTileSetIds = [&definitions](const std::string& name) {
         return definitions.Value().GetUsedTileSetsIds(name);
     };
+    _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
     _core.uiSystem.onStateChanged.Subscribe(
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
     _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
@@ -96,7 +104,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir)
 }
 
 Game::~Game() {
-    _loading.Cancel();
+    _shell.Disable();
     _nextLevel.Cancel();
     _engine.Loop().RemoveHook(_updateHook);
     _engine.Loop().RemoveHook(_lateHook);
@@ -111,29 +119,13 @@ void Game::Start() {
     _daily.Enable();
     _game.Enable();
     _themes.Enable();
+    // After the core, which makes home current: the shell opens on the loading screen.
+    _shell.Enable();
     _gameData.Enable();
     _initializer.AddMainSystem(_storage);
     _initializer.AddMainSystem(_core.remoteConfigSystem);
     _initializer.AddMainSystem(_core.uiSystem);
     _initializer.Start();
-    _loading = _engine.Tasks().Start(Loading());
-}
-
-Task<> Game::Loading() {
-    // The loading screen's rule: the systems are ready and the themes are loaded.
-    co_await WaitUntil([this] { return _initializer.MainSystemsInitialized() && _themes.IsInitialized; });
-    _loaded = true;
-    StartProgression();
-}
-
-void Game::StartProgression() {
-    GameplayManager& flow = _game.gameplayManager;
-    if (flow.CanRestoreGame(GameType::Progression, _core.playerLevelVariable.Value(), false)) {
-        Log::Info("Restoring the saved board of level {}", _core.playerLevelVariable.Value() + 1);
-        flow.RestoreGame(GameType::Progression);
-        return;
-    }
-    flow.StartGame(GameStartParameters(GameType::Progression, "home"));
 }
 
 void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
@@ -146,7 +138,7 @@ void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
     if (state == &_core.winState) {
         _nextLevel.Cancel();
         _nextLevel = _engine.Tasks().DelayedCall(NextLevelDelaySeconds, [this] {
-            if (_core.uiSystem.IsCurrent(_core.winState)) StartProgression();
+            if (_core.uiSystem.IsCurrent(_core.winState)) _shellFlow.PlayProgression("win");
         });
     }
 }
@@ -182,6 +174,19 @@ bool Game::TapTile(int32_t id) {
 void Game::RegisterScriptCommands(ScriptRunner& runner) {
     using Result = ScriptRunner::Result;
     AddEngineCommands(runner, _engine);
+    _shell.RegisterScriptCommands(runner);
+    runner.Register(
+        "expect-level",
+        [this](const ScriptRunner::Args& a) {
+            long expected = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseInt(a[0], expected))
+                return Result::BadArguments("expected a level number");
+            const int found = DisplayedLevel();
+            if (found != expected)
+                return Result::Fail(1, fmt::format("expected level {}, found level {}", expected, found));
+            return Result::Continue();
+        },
+        "expect-level N");
     runner.Register(
         "tap-tile",
         [this](const ScriptRunner::Args& a) {

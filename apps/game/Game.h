@@ -4,15 +4,18 @@
 // per-frame updaters tick in an update hook, the board's layout follows the screen in a
 // late hook.
 //
-// Until the home screen exists the game goes straight into play once the systems and the
-// themes are ready: the saved progression board when it can be resumed, else the player's
-// current level. A won board leads on to the next level after a short pause.
+// The app shell opens on the loading screen, which waits for the systems, its bar and the
+// themes; the home screen follows (or, on a first launch when the remote configuration says
+// so, the first level). Home's play button resumes the saved progression board or deals the
+// player's current level. Until the win screen is wired, a won board leads on to the next
+// level after a short pause.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/FrameUpdaters.h"
+#include "app/facade/Facade.h"
 #include "app/storage/IPreferencesStore.h"
 #include "app/storage/StorageSystem.h"
 #include "app/storage/TessalyGameData.h"
@@ -25,6 +28,8 @@
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
+#include "gameplay/shell/ShellContext.h"
+#include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
 #include "gameplay/views/TileAnimationsHandler.h"
 #include "gameplay/views/UIView_Board.h"
@@ -57,25 +62,33 @@ class Game {
 public:
     static constexpr double NextLevelDelaySeconds = 2.0;
 
-    // dataDir: where the saved state lives (created when missing).
-    Game(Engine& engine, const std::filesystem::path& dataDir);
+    // dataDir: where the saved state lives (created when missing). testDevice: the test
+    // tools are open to this run (--debug).
+    Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice = false);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Enables everything and starts the systems; play begins once they and the themes are ready.
+    // Enables everything and starts the systems; the loading screen shows until they and the
+    // themes are ready.
     void Start();
-    // The loading has finished and a board was asked for.
+    // The loading screen has finished.
     bool Loaded() const { return _loaded; }
+    // The system back key (Escape on a desktop): false when it had nothing to do.
+    bool OnBackKey() { return _shell.OnBackKey(); }
 
-    // wait, tap, screenshot and quit from the engine, plus the game's commands.
+    // wait, tap, screenshot and quit from the engine, the shell's press, expect-screen and
+    // back, plus the game's commands.
     void RegisterScriptCommands(ScriptRunner& runner);
+    // The level number the player sees (the saved level counts from zero).
+    int DisplayedLevel() const { return _core.playerLevelVariable.Value() + 1; }
 
     BoardManager& Board() { return _game.boardManager; }
     GameplayManager& Flow() { return _game.gameplayManager; }
     UIView_Board& BoardView() { return _boardView; }
     ThemesHandler& Themes() { return _themes; }
     GameplayCore& Core() { return _core; }
+    ShellContext& Shell() { return _shell; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 
@@ -83,8 +96,6 @@ private:
     static RemoteConfigService::Options RemoteOptions(const std::string& contentRoot,
                                                       const std::filesystem::path& dataDir,
                                                       IPreferencesStore* cache);
-    Task<> Loading();
-    void StartProgression();
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
     // Taps a tile of the board through the input path; false when it is not on screen.
@@ -110,6 +121,8 @@ private:
     AnalyticsHandler _analytics;
     RiverRaceSystem _riverRace;
     AdventuresSystem _adventuresSystem;
+    Facade _facade;
+    ShellVariables _shellVariables;
 
     IntVariable _tileFaceIdVariable;
     IntVariable _backgroundIdVariable;
@@ -118,11 +131,12 @@ private:
     UIView_Board _boardView;
     TileAnimationsHandler _animations;
     GameplayContext _game;
+    ShellGameFlow _shellFlow;
 
     TessalyGameData _gameData;
     StorageSystem _storage;
+    ShellContext _shell;
 
-    Task<> _loading;
     Task<> _nextLevel;
     bool _loaded = false;
     int _lateHook = 0;

@@ -38,27 +38,43 @@ std::filesystem::path DefaultDataDir() {
     return "mahjong-data";
 }
 
+// Escape and the Android back key, seen as SDL queues them (the engine reads no keys).
+int WatchBackKey(void* pressed, SDL_Event* e) {
+    if (e->type == SDL_KEYDOWN && !e->key.repeat &&
+        (e->key.keysym.sym == SDLK_ESCAPE || e->key.keysym.sym == SDLK_AC_BACK))
+        *static_cast<bool*>(pressed) = true;
+    return 1;
+}
+
 // The desktop loop: one engine frame per pass, sleeping until the next update is due. A
 // browser build hands Engine::Frame to the page's animation-frame callback instead.
-void RunWindowed(Engine& engine) {
+void RunWindowed(Engine& engine, Game* game) {
+    bool backPressed = false;
+    SDL_AddEventWatch(WatchBackKey, &backPressed);
     while (!engine.QuitRequested()) {
         engine.Frame();
+        if (backPressed) {
+            backPressed = false;
+            if (game) game->OnBackKey();
+        }
         double wait = engine.Loop().SecondsUntilNextUpdate();
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
+    SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Mahjong solitaire"};
-    bool demo = false, headless = false;
+    bool demo = false, headless = false, debug = false;
     std::string script, size = "540x960", content = MAHJONG_CONTENT_DIR, dataDir;
     app.add_flag("--demo", demo, "Show the engine demo scene");
     app.add_flag("--headless", headless, "No window: software rendering on a fake clock");
+    app.add_flag("--debug", debug, "A test device: the test tools are open");
     app.add_option("--script", script,
-                   "Headless script: wait S, tap X Y, tap-tile ID, play-hint, screenshot PATH, "
-                   "expect-tiles-left N, quit");
+                   "Headless script: wait S, tap X Y, press NAME, back, tap-tile ID, play-hint, "
+                   "screenshot PATH, expect-screen NAME, expect-level N, expect-tiles-left N, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
@@ -87,13 +103,13 @@ int main(int argc, char** argv) {
         demoScene->Start();
         AddEngineCommands(runner, engine);
     } else {
-        game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir));
+        game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug);
         game->Start();
         game->RegisterScriptCommands(runner);
     }
 
     if (!headless) {
-        RunWindowed(engine);
+        RunWindowed(engine, game ? &*game : nullptr);
         return 0;
     }
     engine.StepFrame();

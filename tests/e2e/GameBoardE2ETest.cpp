@@ -77,32 +77,6 @@ int FaceHalfSize(GameHarness& h, const UIView_Tile& view) {
     return std::max(2, static_cast<int>(pixels * 0.3f));
 }
 
-struct GameRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines, const std::string& name) {
-    std::string script = folder.File(name + ".txt");
-    {
-        std::ofstream out(script);
-        for (const auto& line : lines)
-            out << line << "\n";
-    }
-    std::string errors = folder.File(name + ".err");
-    std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" +
-                          folder.File("data") + "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script +
-                          "' 2>'" + errors + "'";
-    GameRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
-}
-
 class GameBoardE2ETest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -161,25 +135,26 @@ TEST_F(GameBoardE2ETest, AFaceDownMemoryTileShowsItsBack) {
 
 TEST_F(GameBoardE2ETest, TheBinaryPlaysAScriptAndASecondRunContinues) {
     std::string shot = folder.File("played.png");
-    GameRun first =
-        RunGame(folder,
-                {"# the first level: twelve tiles", "wait 2", "expect-tiles-left 12", "play-hint", "wait 1",
-                 "play-hint", "wait 1", "expect-tiles-left 8", "screenshot " + shot, "quit"},
-                "first");
+    GameRun first = RunGame(
+        folder,
+        {"# the first level: twelve tiles", "wait 5", "press play", "wait 2", "expect-tiles-left 12",
+         "play-hint", "wait 1", "play-hint", "wait 1", "expect-tiles-left 8", "screenshot " + shot, "quit"},
+        "first");
     EXPECT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    GameRun second =
-        RunGame(folder, {"wait 2", "expect-tiles-left 8", "tap-tile 0", "wait 1", "quit"}, "second");
+    GameRun second = RunGame(
+        folder, {"wait 5", "press play", "wait 2", "expect-tiles-left 8", "tap-tile 0", "wait 1", "quit"},
+        "second");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
 
-    GameRun failed = RunGame(folder, {"wait 2", "expect-tiles-left 3"}, "failed");
+    GameRun failed = RunGame(folder, {"wait 5", "press play", "wait 2", "expect-tiles-left 3"}, "failed");
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.errors.find("expected 3 tiles left, found 8"), std::string::npos) << failed.errors;
 
     GameRun unknown = RunGame(folder, {"wait 1", "fly-to-moon"}, "unknown");
     EXPECT_EQ(unknown.exitCode, 2);
-    GameRun badTile = RunGame(folder, {"wait 2", "tap-tile 999"}, "bad_tile");
+    GameRun badTile = RunGame(folder, {"wait 5", "press play", "wait 2", "tap-tile 999"}, "bad_tile");
     EXPECT_EQ(badTile.exitCode, 1) << "a tile that is not on screen";
 }
 

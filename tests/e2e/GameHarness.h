@@ -1,10 +1,16 @@
 #pragma once
 // The whole game in this process: a headless engine on its fake clock, the game's
 // composition on a fresh data folder, and helpers to run frames until the board is dealt.
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/storage/SqlitePreferencesStore.h"
 #include "apps/game/Game.h"
@@ -44,22 +50,43 @@ public:
     }
 
     bool Dealing() const { return game->Core().inputsHandler.HasProcess(BlockerProcesses::Shuffle); }
-    // Frames until a board is on screen and its deal is over (at most 20 s of game time).
+    bool OnHome() const { return game->Core().uiSystem.IsCurrent(game->Core().homeState); }
+    // A press and release at the reachable button of that name; false when there is none.
+    bool Press(const std::string& name) {
+        auto at = game->Shell().Buttons().ScreenPosition(name);
+        if (!at) return false;
+        engine.GetInput().PointerDown(0, *at);
+        engine.StepFrame();
+        engine.GetInput().PointerUp(0, *at);
+        engine.StepFrame();
+        return true;
+    }
+    // Frames until the loading screen has given way (at most 20 s of game time).
+    bool WaitForLoaded() {
+        for (int i = 0; i < 1200 && !game->Loaded(); ++i)
+            engine.StepFrame();
+        return game->Loaded();
+    }
+    // Frames until a board is on screen and its deal is over (at most 20 s of game time); the
+    // home screen's play button is pressed on the way.
     bool WaitForBoard() {
         for (int i = 0; i < 1200; ++i) {
             engine.StepFrame();
+            if (game->Loaded() && OnHome()) Press("play");
             if (game->Loaded() && game->BoardShown() && !Dealing() && !Board().BoardData().Tiles.empty() &&
                 i > 30)
                 return true;
         }
         return false;
     }
-    // Frames through a deal. `watch` runs once, as soon as the board's tiles have their views
-    // and before any of them flies. True when the deal began and ended.
+    // Frames through a deal, from home's play button on. `watch` runs once, as soon as the
+    // board's tiles have their views and before any of them flies. True when the deal began
+    // and ended.
     bool RunDeal(const std::function<void(BoardData&)>& watch) {
         bool watched = false, dealt = false;
         for (int i = 0; i < 1200; ++i) {
             engine.StepFrame();
+            if (game->Loaded() && OnHome()) Press("play");
             if (!watched && !Data().Tiles.empty() && View().FindTileView(0)) {
                 watched = true;
                 watch(Data());
@@ -78,5 +105,33 @@ public:
     Engine engine;
     std::unique_ptr<Game> game;
 };
+
+// The game binary run headless on the folder's "data" with a script of these lines.
+struct GameRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines,
+                       const std::string& name) {
+    std::string script = folder.File(name + ".txt");
+    {
+        std::ofstream out(script);
+        for (const auto& line : lines)
+            out << line << "\n";
+    }
+    std::string errors = folder.File(name + ".err");
+    std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" +
+                          folder.File("data") + "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script +
+                          "' 2>'" + errors + "'";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
 
 }  // namespace mahjong::testing
