@@ -37,6 +37,8 @@ public:
 
     // The first level hides the top bar.
     bool HidesTopBar() const;
+    // The effect-tiles tutorial keeps the power-ups out of the way.
+    bool HidesPowerUpsBar() const { return _boardManager.BoardData().TutorialId == "effect_tiles"; }
 
     bool panelShown = false;
     bool panelHighlighted = false;

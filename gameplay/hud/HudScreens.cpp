@@ -65,7 +65,7 @@ void HudGameplayScreen::Update() {
     // The bar in the record's order, centred, without the buttons it does not offer.
     std::vector<std::pair<int, PowerUps>> order;
     for (auto& [powerUp, entry] : _bar) {
-        const bool visible = _powerUps.barButtons.at(powerUp)->Visible();
+        const bool visible = _powerUps.barButtons.at(powerUp)->Visible() && !_hud.tutorial.HidesPowerUpsBar();
         entry.button->SetVisible(visible);
         if (visible) order.emplace_back(_powerUps.barButtons.at(powerUp)->Order(), powerUp);
     }
