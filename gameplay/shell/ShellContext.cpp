@@ -124,7 +124,6 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
     playerDataHandler.quitApp = quit;
     quitDialog.quitApp = quit;
     mainStateInitializer.startMusic = [&engine] { engine.GetAudio().PlayMusic(ShellSounds::HomeMusic); };
-    loadingManager.SetContent(loadingScreen.Content());
     for (ShellScreen* screen :
          std::initializer_list<ShellScreen*>{&loadingScreen, &homeScreen, &settingsScreen, &languagesScreen,
                                              &genericPopupScreen, &testToolsScreen, &levelOverlay})
@@ -151,7 +150,7 @@ void ShellContext::Enable() {
     mainStateInitializer.Enable();
     ApplyDeviceSettings();
 
-    screens.Enable();
+    screens.Enable();  // builds the screens: the loading visuals exist from here on
     loadingManager.SetContent(loadingScreen.Content());
     loadingManager.Start();
     loadingState.Activate();

@@ -3,6 +3,7 @@
 // configuration whose values the test sets, the real themes handler and recording stand-ins
 // for the game flow, analytics and sounds. A second harness on the same store is the next
 // launch.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
