@@ -74,12 +74,25 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
             _boardView, _animations),
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
-      _gameData("game", Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
+      _inventory(engine.MainDispatcher()),
+      _rewardedAds(engine.MainDispatcher()),
+      _storeService(engine.MainDispatcher()),
+      _powerUps(_platform, _core, _game,
+                {_inventory, _analytics, _rewardedAds, _fireworks, _initializer.mainInitHandled,
+                 [this] { return _shell.conditionIsFirstGame.IsValid(); },
+                 [this](const std::string& placement, const std::string& source) {
+                     _analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
+                 }}),
+      _hud(_platform, _core, _game, _powerUps, {_storeService, _inventory, _ads, _analytics, _riverRace}),
+      _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
+                                       _powerUps.SavedVariables()),
+                                  _hud.SavedVariables()),
                              {&_tileFaceIdVariable, &_backgroundIdVariable})),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
-             {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}) {
+             {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
+      _hudViews(_shell.screens, _core, _hud, _powerUps) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -105,7 +118,6 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
 
 Game::~Game() {
     _shell.Disable();
-    _nextLevel.Cancel();
     _engine.Loop().RemoveHook(_updateHook);
     _engine.Loop().RemoveHook(_lateHook);
     // Routines of the game may hold references to what goes below.
@@ -118,6 +130,8 @@ void Game::Start() {
     _dailyConfig.Enable();
     _daily.Enable();
     _game.Enable();
+    _powerUps.Enable();
+    _hud.Enable();
     _themes.Enable();
     // After the core, which makes home current: the shell opens on the loading screen.
     _shell.Enable();
@@ -134,13 +148,6 @@ void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
         return;
     }
     if (!isPopup && _boardView.IsShown()) _boardView.Deactivated();
-    // Until the win screen exists, a won board leads on to the next level by itself.
-    if (state == &_core.winState) {
-        _nextLevel.Cancel();
-        _nextLevel = _engine.Tasks().DelayedCall(NextLevelDelaySeconds, [this] {
-            if (_core.uiSystem.IsCurrent(_core.winState)) _shellFlow.PlayProgression("win");
-        });
-    }
 }
 
 void Game::FollowScreen() {

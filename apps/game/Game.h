@@ -7,8 +7,8 @@
 // The app shell opens on the loading screen, which waits for the systems, its bar and the
 // themes; the home screen follows (or, on a first launch when the remote configuration says
 // so, the first level). Home's play button resumes the saved progression board or deals the
-// player's current level. Until the win screen is wired, a won board leads on to the next
-// level after a short pause.
+// player's current level. Around the board: the top bar, the power-up bar, the no-moves
+// popup and the win screen, whose next button leads on to the next level.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +28,9 @@
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
+#include "gameplay/hud/HudContext.h"
+#include "gameplay/hud/HudScreens.h"
+#include "gameplay/powerups/PowerUpsContext.h"
 #include "gameplay/shell/ShellContext.h"
 #include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
@@ -60,8 +63,6 @@ inline constexpr const char* BackgroundId = "Themes_BackgroundId";
 
 class Game {
 public:
-    static constexpr double NextLevelDelaySeconds = 2.0;
-
     // dataDir: where the saved state lives (created when missing). testDevice: the test
     // tools are open to this run (--debug).
     Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice = false);
@@ -132,12 +133,20 @@ private:
     TileAnimationsHandler _animations;
     GameplayContext _game;
     ShellGameFlow _shellFlow;
+    Inventory _inventory;
+    // No ad network and no store in this build: rewarded ads reward at once, the store is the
+    // local stand-in.
+    InstantRewardedAds _rewardedAds;
+    HeadlessFireworksAnimator _fireworks;
+    StoreService _storeService;
+    PowerUpsContext _powerUps;
+    HudContext _hud;
 
     TessalyGameData _gameData;
     StorageSystem _storage;
     ShellContext _shell;
+    HudViews _hudViews;
 
-    Task<> _nextLevel;
     bool _loaded = false;
     int _lateHook = 0;
     int _updateHook = 0;

@@ -38,7 +38,9 @@ TEST_F(ShellE2ETest, LoadingLeadsHomeAndPlayingTheFirstLevelRaisesTheLevel) {
                                       "expect-tiles-left 12"};
     for (const std::string& line : PlayFirstLevel())
         lines.push_back(line);
-    for (const char* line : {"expect-tiles-left 0", "wait 3", "expect-level 2", "quit"})
+    for (const char* line : {"expect-tiles-left 0", "wait 3", "expect-screen win", "expect-level 2",
+                             "press next", "wait 3", "expect-screen gameplay", "expect-level 2",
+                             "press restart", "wait 3", "expect-screen gameplay", "expect-level 2", "quit"})
         lines.push_back(line);
     GameRun first = RunGame(folder, lines, "first");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
@@ -74,6 +76,7 @@ TEST_F(ShellE2ETest, FailedExpectationsSayWhatWasExpectedAndFound) {
         {{"wait 5", "expect-level 3"}, 1, "expected level 3, found level 1"},
         {{"wait 5", "expect-screen gameplay"}, 1, "expected screen gameplay, found home"},
         {{"wait 5", "press next"}, 1, "no button \"next\" on screen"},
+        {{"wait 5", "press play", "wait 2", "expect-screen win"}, 1, "expected screen win, found gameplay"},
         {{"expect-level two"}, 2, ""},
         {{"wait 5", "fly-to-moon"}, 2, ""},
     };
