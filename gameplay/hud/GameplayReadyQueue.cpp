@@ -6,7 +6,9 @@ GameplayReadyQueue::GameplayReadyQueue(GameplayCore& core, GameplayTutorial& tut
                                        Popups p)
     : popups(std::move(p)), _core(core), _tutorial(tutorial), _tasks(tasks) {}
 
-GameplayReadyQueue::~GameplayReadyQueue() { Disable(); }
+GameplayReadyQueue::~GameplayReadyQueue() {
+    Disable();
+}
 
 void GameplayReadyQueue::Enable() {
     Disable();

@@ -10,7 +10,9 @@ GameplayTopBar::GameplayTopBar(BoardManager& boardManager, IntVariable& playerLe
                                GameplayTutorial& tutorial)
     : _boardManager(boardManager), _playerLevelVariable(playerLevelVariable), _tutorial(tutorial) {}
 
-GameplayTopBar::~GameplayTopBar() { Disable(); }
+GameplayTopBar::~GameplayTopBar() {
+    Disable();
+}
 
 void GameplayTopBar::Enable() {
     Disable();
@@ -36,9 +38,9 @@ void GameplayTopBar::ReloadView() {
     levelNumber = _playerLevelVariable.Value() + 1;
     pairs = board.IsAdventureGame() ? 0 : static_cast<int>(board.AllCombinations().size());
     tilesCollected = board.TilesCollected();
-    const bool dailyTileInStock = std::any_of(board.Tiles.begin(), board.Tiles.end(), [](const TileData& tile) {
-        return tile.IsDailyChallenge() && tile.IsInStock();
-    });
+    const bool dailyTileInStock =
+        std::any_of(board.Tiles.begin(), board.Tiles.end(),
+                    [](const TileData& tile) { return tile.IsDailyChallenge() && tile.IsInStock(); });
     dailyProgress = fmt::format("{}/1", dailyTileInStock ? 1 : 0);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace mahjong {
 
 namespace {
@@ -30,11 +29,15 @@ GameplayTutorial::GameplayTutorial(Wiring w)
 
 void GameplayTutorial::Enable() {
     Disable();
-    _subscriptions.push_back(_boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { TryShowTutorial(); }));
-    _subscriptions.push_back(_boardManager.OnFireworkUsedEvent.SubscribeScoped([this] { TryShowTutorial(); }));
+    _subscriptions.push_back(
+        _boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { TryShowTutorial(); }));
+    _subscriptions.push_back(
+        _boardManager.OnFireworkUsedEvent.SubscribeScoped([this] { TryShowTutorial(); }));
 }
 
-void GameplayTutorial::Disable() { _subscriptions.clear(); }
+void GameplayTutorial::Disable() {
+    _subscriptions.clear();
+}
 
 bool GameplayTutorial::HidesTopBar() const {
     const BoardData& board = _boardManager.BoardData();
@@ -43,7 +46,8 @@ bool GameplayTutorial::HidesTopBar() const {
 
 bool GameplayTutorial::TryShowTutorial() {
     BoardData& board = _boardManager.BoardData();
-    const std::string blocker = board.TutorialId.empty() ? BlockerProcesses::TutorialInputBlocker : board.TutorialId;
+    const std::string blocker =
+        board.TutorialId.empty() ? BlockerProcesses::TutorialInputBlocker : board.TutorialId;
     _inputsHandler.AddBlockerProcess(blocker);
     bool shown = false;
     if (board.IsProgressionGame() && _playerLevelVariable.Value() == 0)
@@ -93,7 +97,8 @@ void GameplayTutorial::Release(BoardData& board) {
 
 bool GameplayTutorial::SpecialTilesStep(BoardData& board, TileType type) {
     std::vector<TileData*> tiles = board.BoardTiles();
-    const bool any = std::any_of(tiles.begin(), tiles.end(), [type](TileData* t) { return t->Type() == type; });
+    const bool any =
+        std::any_of(tiles.begin(), tiles.end(), [type](TileData* t) { return t->Type() == type; });
     const std::string name = LowerTypeName(type);
     if (!any) {
         Release(board);
@@ -117,12 +122,13 @@ void GameplayTutorial::PrepareForTutorial() {
 }
 
 bool GameplayTutorial::EffectTilesStep(BoardData& board) {
-    const bool fireworkMoved = std::any_of(board.Moves.begin(), board.Moves.end(), [&board](const MoveData& move) {
-        return std::any_of(move.IDs.begin(), move.IDs.end(), [&board](int32_t id) {
-            const TileData* tile = board.GetTile(id);
-            return tile && tile->IsFireworkEffect();
+    const bool fireworkMoved =
+        std::any_of(board.Moves.begin(), board.Moves.end(), [&board](const MoveData& move) {
+            return std::any_of(move.IDs.begin(), move.IDs.end(), [&board](int32_t id) {
+                const TileData* tile = board.GetTile(id);
+                return tile && tile->IsFireworkEffect();
+            });
         });
-    });
     std::vector<TileData*> frozen = board.FrozenTiles();
     if (frozen.empty() || fireworkMoved) {
         Release(board);

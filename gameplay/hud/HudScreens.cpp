@@ -13,7 +13,8 @@ constexpr float kBarSpacing = 230;
 
 // --- gameplay overlay ---
 
-HudGameplayScreen::HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps)
+HudGameplayScreen::HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud,
+                                     PowerUpsContext& powerUps)
     : ShellScreen(host, core.gameplayState), _hud(hud), _powerUps(powerUps) {}
 
 void HudGameplayScreen::Build() {
@@ -90,7 +91,8 @@ void HudGameplayScreen::Update() {
 
 // --- no-moves popup ---
 
-HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps)
+HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudContext& hud,
+                                   PowerUpsContext& powerUps)
     : ShellScreen(host, core.noMovesState), _uiSystem(core.uiSystem), _hud(hud), _powerUps(powerUps) {}
 
 void HudNoMovesScreen::Build() {

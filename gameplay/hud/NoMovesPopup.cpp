@@ -28,8 +28,9 @@ void NoMovesPopup::Enable() {
     _subscriptions.push_back(_uiSystem.onStateChanged.SubscribeScoped([this](UIStateBase* state, bool) {
         if (state == &_noMovesState) OnOpened();
     }));
-    for (PowerUpButton* button : {_powerUps.noMovesShuffleButton.get(), _powerUps.noMovesThawShuffleButton.get(),
-                                  _powerUps.noMovesBombButton.get()})
+    for (PowerUpButton* button :
+         {_powerUps.noMovesShuffleButton.get(), _powerUps.noMovesThawShuffleButton.get(),
+          _powerUps.noMovesBombButton.get()})
         _subscriptions.push_back(button->OnUsed.SubscribeScoped([this] { CloseAfterHelp(); }));
 }
 
@@ -105,7 +106,8 @@ Task<> NoMovesPopup::Restart() {
     // game is still reported.
     if (_boardManager.BoardData().IsProgressionGame()) _riverRaceSystem.OnGameLost();
     co_await NextFrame();
-    co_await WaitUntil([this] { return _uiSystem.IsCurrent(_noMovesState) || _uiSystem.IsCurrent(_gameplayState); });
+    co_await WaitUntil(
+        [this] { return _uiSystem.IsCurrent(_noMovesState) || _uiSystem.IsCurrent(_gameplayState); });
     _adsDisplayHandler.ShowLevelInterstitial(LevelInterstitialPlacement::level_lost,
                                              _boardManager.BoardData().GameType);
     if (_placement.empty()) _analyticsHandler.SendLevelStuckActionEvent("restart");

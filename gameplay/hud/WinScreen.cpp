@@ -12,7 +12,9 @@ WinScreen::WinScreen(Wiring w)
       _tasks(w.tasks),
       _random(w.random) {}
 
-WinScreen::~WinScreen() { Disable(); }
+WinScreen::~WinScreen() {
+    Disable();
+}
 
 void WinScreen::Enable() {
     Disable();
@@ -40,7 +42,9 @@ void WinScreen::OnShown() {
     _sequence = _tasks.Start(Sequence());
 }
 
-void WinScreen::ReloadQuoteView() { quoteKey = fmt::format("win_quote_{}", _random.Range(1, TotalQuotes + 1)); }
+void WinScreen::ReloadQuoteView() {
+    quoteKey = fmt::format("win_quote_{}", _random.Range(1, TotalQuotes + 1));
+}
 
 Task<> WinScreen::Wait(double seconds) {
     if (!_hurry) co_await Delay(seconds);

@@ -32,7 +32,9 @@ PowerUpButton::~PowerUpButton() {
     }
 }
 
-std::string PowerUpButton::CounterText() const { return ShowsCounter() ? fmt::format("{}", Count()) : ""; }
+std::string PowerUpButton::CounterText() const {
+    return ShowsCounter() ? fmt::format("{}", Count()) : "";
+}
 
 std::string PowerUpButton::AdBadgeText() const {
     static constexpr const char* kAdIcon = "<sprite name=\"ad\">";

@@ -14,12 +14,15 @@ PowerUpCallToAction::PowerUpCallToAction(Wiring w)
       _gameplayReadyEvent(w.gameplayReadyEvent),
       _tasks(w.tasks) {}
 
-PowerUpCallToAction::~PowerUpCallToAction() { Disable(); }
+PowerUpCallToAction::~PowerUpCallToAction() {
+    Disable();
+}
 
 void PowerUpCallToAction::Enable() {
     Disable();
     _subscriptions.push_back(_boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { SetUp(); }));
-    _subscriptions.push_back(_uiSystem.onStateChanged.SubscribeScoped([this](UIStateBase*, bool) { SetUp(); }));
+    _subscriptions.push_back(
+        _uiSystem.onStateChanged.SubscribeScoped([this](UIStateBase*, bool) { SetUp(); }));
     _subscriptions.push_back(_selectedTileIdVariable.SubscribeScoped([this] { SetUp(); }));
     _subscriptions.push_back(_button.OnUsed.SubscribeScoped([this] { SetUp(); }));
     // A fresh board arms it too: a player who never taps should still see the pulse.

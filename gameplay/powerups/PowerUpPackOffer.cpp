@@ -5,7 +5,9 @@ namespace mahjong {
 PowerUpPackOffer::PowerUpPackOffer(StoreService& store, Inventory& inventory, const PowerUpPackData& pack)
     : _store(store), _inventory(inventory), _pack(pack) {}
 
-PowerUpPackOffer::~PowerUpPackOffer() { Hide(); }
+PowerUpPackOffer::~PowerUpPackOffer() {
+    Hide();
+}
 
 void PowerUpPackOffer::Show() {
     if (_shown) return;

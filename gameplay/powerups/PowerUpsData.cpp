@@ -6,15 +6,21 @@ namespace mahjong {
 
 const char* PowerUpName(PowerUps powerUp) {
     switch (powerUp) {
-        case PowerUps::Shuffle: return "shuffle";
-        case PowerUps::Hint: return "hint";
-        case PowerUps::Undo: return "undo";
-        case PowerUps::Bomb: return "bomb";
+        case PowerUps::Shuffle:
+            return "shuffle";
+        case PowerUps::Hint:
+            return "hint";
+        case PowerUps::Undo:
+            return "undo";
+        case PowerUps::Bomb:
+            return "bomb";
     }
     return "";
 }
 
-bool PowerUpData::IsBomb() const { return EqualsIgnoringCase(name, "bomb"); }
+bool PowerUpData::IsBomb() const {
+    return EqualsIgnoringCase(name, "bomb");
+}
 
 std::optional<PowerUpData> PowerUpsData::Get(PowerUps powerUp) const {
     for (const PowerUpData& entry : power_ups)

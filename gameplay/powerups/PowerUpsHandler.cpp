@@ -15,7 +15,9 @@ constexpr double kStepSeconds = 0.3;
 constexpr double kFireworkStartSeconds = 0.5;
 constexpr float kBombThawDelay = 0.25f;
 
-bool IsFrozen(const TileData& tile) { return tile.FreezeValue() > 0; }
+bool IsFrozen(const TileData& tile) {
+    return tile.FreezeValue() > 0;
+}
 
 std::vector<TileData*> Unfrozen(const std::vector<TileData*>& tiles) {
     std::vector<TileData*> result;
@@ -31,8 +33,10 @@ bool BombPrefersAdventureTiles(LevelObjective objective) {
         case LevelObjective::frozen_tiles:
         case LevelObjective::firework_tiles:
         case LevelObjective::collection_tiles:
-        case LevelObjective::target_tiles: return true;
-        default: return false;
+        case LevelObjective::target_tiles:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,7 +73,8 @@ void PowerUpsHandler::Enable() {
     Disable();
     _subscriptions.push_back(_onSystemsInitializedEvent.SubscribeScoped([this] { OnSystemsInitialized(); }));
     _subscriptions.push_back(_onGameplayReadyEvent.SubscribeScoped([this] { ResetShuffleData(); }));
-    _subscriptions.push_back(_boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ResetShuffleData(); }));
+    _subscriptions.push_back(
+        _boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ResetShuffleData(); }));
 }
 
 void PowerUpsHandler::Disable() {
@@ -111,9 +116,12 @@ bool PowerUpsHandler::CanUsePowerUp(PowerUps powerUp, bool inGameplay, bool remo
                 _nextShuffleRemoveIce = removeIce;
             }
             return _nextShuffleBoardData.has_value();
-        case PowerUps::Hint: return board.HighlightedTiles().empty() && board.HasAnyMoves(_random);
-        case PowerUps::Undo: return !board.Moves.empty();
-        case PowerUps::Bomb: return HasAnyTilesForBomb();
+        case PowerUps::Hint:
+            return board.HighlightedTiles().empty() && board.HasAnyMoves(_random);
+        case PowerUps::Undo:
+            return !board.Moves.empty();
+        case PowerUps::Bomb:
+            return HasAnyTilesForBomb();
     }
     return true;
 }
@@ -128,11 +136,14 @@ bool PowerUpsHandler::HasAnyTilesForBomb() {
     return false;
 }
 
-void PowerUpsHandler::ResetShuffleData() { _nextShuffleBoardData.reset(); }
+void PowerUpsHandler::ResetShuffleData() {
+    _nextShuffleBoardData.reset();
+}
 
 void PowerUpsHandler::Track(Task<> task) {
-    _running.erase(std::remove_if(_running.begin(), _running.end(), [](const Task<>& t) { return t.IsDone(); }),
-                   _running.end());
+    _running.erase(
+        std::remove_if(_running.begin(), _running.end(), [](const Task<>& t) { return t.IsDone(); }),
+        _running.end());
     if (!task.IsDone()) _running.push_back(std::move(task));
 }
 
@@ -145,9 +156,15 @@ void PowerUpsHandler::UsePowerUp(PowerUps powerUp) {
     OnPowerUpUsedEvent.Invoke(powerUp);
     _analyticsHandler.SendWayfarerMilestone("use_powerup");
     switch (powerUp) {
-        case PowerUps::Shuffle: Track(_tasks.Start(Shuffle())); break;
-        case PowerUps::Hint: Hint(); break;
-        case PowerUps::Undo: Undo(); break;
+        case PowerUps::Shuffle:
+            Track(_tasks.Start(Shuffle()));
+            break;
+        case PowerUps::Hint:
+            Hint();
+            break;
+        case PowerUps::Undo:
+            Undo();
+            break;
         case PowerUps::Bomb: {
             const std::optional<PowerUpData> entry = Config().Get(PowerUps::Bomb);
             Track(_tasks.Start(Bomb(entry ? entry->power : 1)));
@@ -183,7 +200,8 @@ Task<> PowerUpsHandler::Shuffle() {
         co_await Delay(kScatterSeconds);
     }
     for (TileData* tile : BoardData().BoardTiles())
-        tile->SetBoardPosition(_boardManager.GetPositionByGridPosition(tile->GridPosition()), kGatherSeconds, false);
+        tile->SetBoardPosition(_boardManager.GetPositionByGridPosition(tile->GridPosition()), kGatherSeconds,
+                               false);
     co_await Delay(kGatherSeconds);
     Deselect();
 }

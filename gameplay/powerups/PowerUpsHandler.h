@@ -89,7 +89,8 @@ private:
     // The tile to bomb first and the partners it may go with; empty partners when none.
     void ChooseBombPair(const std::vector<TileData*>& candidates, TileData*& first,
                         std::vector<TileData*>& partners);
-    std::vector<TileData*> FireworkPartners(const std::vector<TileData*>& candidates, const TileData& tile) const;
+    std::vector<TileData*> FireworkPartners(const std::vector<TileData*>& candidates,
+                                            const TileData& tile) const;
     TileData* RandomOf(const std::vector<TileData*>& tiles);
     void Track(Task<> task);
 

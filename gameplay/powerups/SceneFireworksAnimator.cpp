@@ -12,7 +12,9 @@ namespace mahjong {
 
 namespace {
 
-Vec3 ToVec3(Float3 p) { return {p.X, p.Y, p.Z}; }
+Vec3 ToVec3(Float3 p) {
+    return {p.X, p.Y, p.Z};
+}
 
 constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kRight{1, 0, 0};
@@ -46,9 +48,10 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
     std::vector<size_t> order(rockets.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rockets[a].start.x < rockets[b].start.x; });
-    const AnimationCurve curve({AnimationCurve::Key(0, 0, 5), AnimationCurve::Key(0.21f, 0.21f, 0),
-                                AnimationCurve::Key(1, 1, 3)});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rockets[a].start.x < rockets[b].start.x; });
+    const AnimationCurve curve(
+        {AnimationCurve::Key(0, 0, 5), AnimationCurve::Key(0.21f, 0.21f, 0), AnimationCurve::Key(1, 1, 3)});
     for (size_t rank = 0; rank < order.size(); ++rank) {
         Rocket& rocket = rockets[order[rank]];
         const float n1 = static_cast<float>(order.size()) - 1;

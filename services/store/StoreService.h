@@ -15,7 +15,7 @@ namespace mahjong {
 
 // A pack of power-ups for sale.
 struct PowerUpPackData {
-    std::string code;       // the product id
+    std::string code;  // the product id
     bool active = false;
     int min_level = 0;      // shown from player level + 1 >= min_level
     std::string title_key;  // localisation key, formatted with the first reward's amount

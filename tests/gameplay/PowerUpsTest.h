@@ -37,15 +37,20 @@ struct PowerUpsApp {
     HeadlessFireworksAnimator fireworks;
     StoreService store{app.dispatcher};
     Condition_IsFirstGame firstGame{app.storage};
-    PowerUpsContext powerUps{app.platform,
-                             app.core,
-                             app.game,
-                             {inventory, app.analytics, rewardedAds, fireworks, app.initializer.mainInitHandled,
-                              [this] { return firstGame.IsValid(); },
-                              [this](const std::string& placement, const std::string& source) {
-                                  app.analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
-                              }}};
-    HudContext hud{app.platform, app.core, app.game, powerUps, {store, inventory, app.ads, app.analytics, app.riverRace}};
+    PowerUpsContext powerUps{
+        app.platform,
+        app.core,
+        app.game,
+        {inventory, app.analytics, rewardedAds, fireworks, app.initializer.mainInitHandled,
+         [this] { return firstGame.IsValid(); },
+         [this](const std::string& placement, const std::string& source) {
+             app.analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
+         }}};
+    HudContext hud{app.platform,
+                   app.core,
+                   app.game,
+                   powerUps,
+                   {store, inventory, app.ads, app.analytics, app.riverRace}};
 
     PowerUpsHandler& handler() { return powerUps.handler; }
     PowerUpButton& button(PowerUps powerUp) { return *powerUps.barButtons.at(powerUp); }
