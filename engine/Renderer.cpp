@@ -155,14 +155,34 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
     auto c8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_Color col{c8(color.r), c8(color.g), c8(color.b), c8(color.a)};
     // Corners: bottom-left, bottom-right, top-right, top-left; texture v grows downwards.
-    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    int base = static_cast<int>(_vertices.size());
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
+    // SDL's software rasteriser loses parts of very large triangles, so a quad that spans
+    // much of the screen (a backdrop) is drawn as a grid of smaller cells.
+    float edge = 0;
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
-        _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uv[i][0], uv[i][1]}});
+        const Vec2& a = p[i];
+        const Vec2& b = p[(i + 1) % 4];
+        edge = std::max(edge, std::hypot(b.x - a.x, b.y - a.y));
     }
-    for (int i : {0, 1, 2, 0, 2, 3})
-        _indices.push_back(base + i);
+    constexpr float kMaxCell = 192.0f;
+    const int n = std::clamp(static_cast<int>(std::ceil(edge / kMaxCell)), 1, 12);
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    int base = static_cast<int>(_vertices.size());
+    for (int row = 0; row <= n; ++row) {
+        float t = static_cast<float>(row) / n;  // 0 at the bottom edge, 1 at the top
+        for (int colIndex = 0; colIndex <= n; ++colIndex) {
+            float s = static_cast<float>(colIndex) / n;
+            float x = lerp(lerp(p[0].x, p[1].x, s), lerp(p[3].x, p[2].x, s), t);
+            float y = lerp(lerp(p[0].y, p[1].y, s), lerp(p[3].y, p[2].y, s), t);
+            _vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, col, SDL_FPoint{lerp(u0, u1, s), lerp(v1, v0, t)}});
+        }
+    }
+    for (int row = 0; row < n; ++row)
+        for (int colIndex = 0; colIndex < n; ++colIndex) {
+            int bl = base + row * (n + 1) + colIndex, br = bl + 1, tl = bl + n + 1, tr = tl + 1;
+            for (int i : {bl, br, tr, bl, tr, tl}) _indices.push_back(i);
+        }
 }
 
 Texture* Renderer::TextTexture(const std::string& text, const TextStyle& style, int px) {
