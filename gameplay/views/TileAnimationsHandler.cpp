@@ -5,6 +5,7 @@
 
 #include "gameplay/board/BlockerProcessScope.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/DealPlan.h"
 
 namespace mahjong {
 
@@ -60,59 +61,9 @@ Task<> TileAnimationsHandler::Shuffle(BoardManager& boardManager, std::function<
     co_await Delay(T::StartDelay);
     _sounds.PlaySound(SoundCues::TilesDistributed);
 
-    BoardData& board = boardManager.BoardData();
-    IBoardView& view = boardManager.BoardView();
-    const float s = BoardData::TileScale * boardManager.GetBoardScaleCoef();
-    const Float3 scale{s, s, s};
-    for (TileData* tile : board.StockTiles()) {
-        tile->SetScale(scale, 0);
-        tile->SetPosition(view.StockPosition(), false, 0);
-    }
-
-    std::vector<TileData*> tiles = board.BoardTiles();
-    std::stable_sort(tiles.begin(), tiles.end(), [](const TileData* a, const TileData* b) {
-        if (a->Layer() != b->Layer()) return a->Layer() < b->Layer();
-        if (a->Y() != b->Y()) return a->Y() > b->Y();
-        return a->X() < b->X();
-    });
-    std::vector<Float3> positions;
-    positions.reserve(tiles.size());
-    for (const TileData* tile : tiles)
-        positions.push_back(boardManager.GetPositionByGridPosition(tile->GridPosition()));
-
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        TileData& tile = *tiles[i];
-        const Float3 p = positions[i];
-        tile.SetScale(scale, 0);
-        const DealEntrySide side = GetDealEntrySide(tile.GridPosition(), board.GridSize);
-        const bool vertical = side == DealEntrySide::Top || side == DealEntrySide::Bottom;
-        const float d = -0.5f * BoardData::TileSize.Z * static_cast<float>(vertical ? tile.X() : tile.Y());
-        switch (side) {
-            case DealEntrySide::Top:
-                tile.SetPosition({p.X, view.SpawnTop().Y, 0}, true, 0);
-                tile.SetRotation({90, 0, 0}, 0);
-                tile.SetShadow(TileShadows::Top, 0);
-                break;
-            case DealEntrySide::Right:
-                tile.SetPosition({view.SpawnRight().X, p.Y, d}, true, 0);
-                tile.SetRotation({0, -90, 0}, 0);
-                tile.SetShadow(TileShadows::Right, 0);
-                break;
-            case DealEntrySide::Left:
-                tile.SetPosition({view.SpawnLeft().X, p.Y, d}, true, 0);
-                tile.SetRotation({0, 90, 0}, 0);
-                tile.SetShadow(TileShadows::Left, 0);
-                break;
-            case DealEntrySide::Bottom:
-                tile.SetPosition({p.X, view.SpawnBottom().Y, d}, true, 0);
-                tile.SetRotation({-90, 0, 0}, 0);
-                tile.SetShadow(TileShadows::Bottom, 0);
-                break;
-        }
-        tile.AddPosition.Raise({0, 0, d}, true, 0);
-        tile.SetSecondShadow(false, 0);
-        tile.SetOutline(false, 0);
-    }
+    DealPlan plan = PrepareDeal(boardManager);
+    std::vector<TileData*>& tiles = plan.tiles;
+    const std::vector<Float3>& positions = plan.positions;
 
     std::vector<Landing> landings;
     landings.reserve(tiles.size());
