@@ -35,7 +35,8 @@ void HudGameplayScreen::Build() {
 
     for (PowerUps powerUp : AllPowerUps) {
         BarButton entry;
-        entry.button = MakeButton(art, PowerUpName(powerUp), kBarButtonSize, ShellColors::Green, "", 40);
+        // 34 keeps the longest names ("Shuffle", "Deshacer") on one line.
+        entry.button = MakeButton(art, PowerUpName(powerUp), kBarButtonSize, ShellColors::Green, "", 34);
         PowerUpButton& model = *_powerUps.barButtons.at(powerUp);
         entry.button->onClick = [&model] { model.Tap(); };
         entry.counter = MakeLabel("counter", "", 34, ShellColors::White, true);
