@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "app/events/SimpleEvent.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/ITileAnimationsHandler.h"
+#include "gameplay/board/ITileView.h"
+#include "gameplay/input/InputsHandler.h"
 
 namespace mahjong {
 
@@ -62,6 +65,44 @@ DealPlan PrepareDeal(BoardManager& boardManager) {
         tile.SetOutline(false, 0);
     }
     return plan;
+}
+
+MatchPlan PrepareMatch(BoardManager& boardManager, ITileView& first, ITileView& second,
+                       InputsHandler& inputsHandler, SimpleEvent* deactivateHighlightEvent) {
+    TileData* firstTile = first.Tile();
+    TileData* secondTile = second.Tile();
+    if (boardManager.BoardData().TutorialId == "effect_tiles") {
+        if (deactivateHighlightEvent) deactivateHighlightEvent->Invoke();
+        // The tutorial step after the match releases it.
+        inputsHandler.AddBlockerProcess(BlockerProcesses::EffectTiles);
+    }
+    for (TileData* tile : {firstTile, secondTile}) {
+        tile->SetIgnoreRayCast(true);
+        if (!tile->IsInteractable()) tile->IsInteractable(true);
+    }
+
+    MatchPlan plan;
+    plan.left = &first;
+    plan.right = &second;
+    if (firstTile->IsDailyChallenge() && secondTile->IsDailyChallenge()) {
+        if (firstTile->Value() != 1) std::swap(plan.left, plan.right);
+    } else if (first.WorldPosition().X >= second.WorldPosition().X) {
+        std::swap(plan.left, plan.right);
+    }
+    const Float3 a = plan.left->WorldPosition();
+    const Float3 b = plan.right->WorldPosition();
+    constexpr float kMeetingZ = 95.0f;  // in front of every layer while the pair slams together
+    plan.meeting = {(a.X + b.X) / 2, (a.Y + b.Y) / 2, kMeetingZ};
+    plan.width = BoardData::TileBaseSize.X * plan.left->WorldScale().X;
+    plan.leftTile = plan.left->Tile();
+    plan.rightTile = plan.right->Tile();
+    return plan;
+}
+
+bool IsMatchCancelled(const ITileView& left, const ITileView& right) {
+    const TileData* a = left.Tile();
+    const TileData* b = right.Tile();
+    return !a || !b || a->IsOnBoard() || b->IsOnBoard();
 }
 
 }  // namespace mahjong

@@ -10,6 +10,9 @@
 namespace mahjong {
 
 class BoardManager;
+class InputsHandler;
+class ITileView;
+class SimpleEvent;
 class TileData;
 
 struct DealPlan {
@@ -18,5 +21,23 @@ struct DealPlan {
 };
 
 DealPlan PrepareDeal(BoardManager& boardManager);
+
+// The common start of every match animation: the "effect_tiles" tutorial's blocker, both
+// tiles out of ray casts and interactable, and the pair ordered left to right (a daily pair
+// puts its value 1 on the left) around their meeting point.
+struct MatchPlan {
+    ITileView* left = nullptr;
+    ITileView* right = nullptr;
+    TileData* leftTile = nullptr;
+    TileData* rightTile = nullptr;
+    Float3 meeting;
+    float width = 0;  // one tile's width at its current scale
+};
+
+MatchPlan PrepareMatch(BoardManager& boardManager, ITileView& first, ITileView& second,
+                       InputsHandler& inputsHandler, SimpleEvent* deactivateHighlightEvent);
+
+// A match animation stops when either tile has gone or is back on the board (undo).
+bool IsMatchCancelled(const ITileView& left, const ITileView& right);
 
 }  // namespace mahjong

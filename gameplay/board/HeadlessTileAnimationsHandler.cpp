@@ -45,11 +45,8 @@ Task<> HeadlessTileAnimationsHandler::Shuffle(BoardManager& boardManager, std::f
     if (onCompleted) onCompleted();
 }
 
-bool HeadlessTileAnimationsHandler::IsMatchAnimationCancelled(const ITileView& left,
-                                                              const ITileView& right) const {
-    const TileData* a = left.Tile();
-    const TileData* b = right.Tile();
-    return !a || !b || a->IsOnBoard() || b->IsOnBoard();
+bool HeadlessTileAnimationsHandler::IsMatchAnimationCancelled(const ITileView& left, const ITileView& right) const {
+    return IsMatchCancelled(left, right);
 }
 
 Task<> HeadlessTileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& first,
@@ -59,30 +56,14 @@ Task<> HeadlessTileAnimationsHandler::MashTiles(BoardManager& boardManager, ITil
     TileData* secondTile = second.Tile();
     if (!firstTile || !secondTile) co_return;
 
-    if (boardManager.BoardData().TutorialId == "effect_tiles") {
-        if (_deactivateHighlightEvent) _deactivateHighlightEvent->Invoke();
-        // The tutorial step after the match releases it.
-        _inputsHandler.AddBlockerProcess(BlockerProcesses::EffectTiles);
-    }
-    for (TileData* tile : {firstTile, secondTile}) {
-        tile->SetIgnoreRayCast(true);
-        if (!tile->IsInteractable()) tile->IsInteractable(true);
-    }
-
-    ITileView* left = &first;
-    ITileView* right = &second;
-    if (firstTile->IsDailyChallenge() && secondTile->IsDailyChallenge()) {
-        if (firstTile->Value() != 1) std::swap(left, right);
-    } else if (first.WorldPosition().X >= second.WorldPosition().X) {
-        std::swap(left, right);
-    }
-    const Float3 a = left->WorldPosition();
-    const Float3 b = right->WorldPosition();
-    const Float3 meeting{(a.X + b.X) / 2, (a.Y + b.Y) / 2, 95.0f};
-    const float w = BoardData::TileBaseSize.X * left->WorldScale().X;
+    const MatchPlan plan = PrepareMatch(boardManager, first, second, _inputsHandler, _deactivateHighlightEvent);
+    ITileView* left = plan.left;
+    ITileView* right = plan.right;
+    TileData* leftTile = plan.leftTile;
+    TileData* rightTile = plan.rightTile;
+    const Float3 meeting = plan.meeting;
+    const float w = plan.width;
     const float o = w + T::MashOffset;
-    TileData* leftTile = left->Tile();
-    TileData* rightTile = right->Tile();
 
     auto cancelled = [&] {
         if (!IsMatchAnimationCancelled(*left, *right)) return false;

@@ -13,7 +13,6 @@ namespace T = TileAnimationTimes;
 
 namespace {
 
-constexpr float kMeetingZ = 95.0f;
 
 Float3 Offset(Float3 p, float dx) {
     return {p.X + dx, p.Y, p.Z};
@@ -88,9 +87,7 @@ Task<> TileAnimationsHandler::Shuffle(BoardManager& boardManager, std::function<
 }
 
 bool TileAnimationsHandler::IsMatchAnimationCancelled(const ITileView& left, const ITileView& right) const {
-    const TileData* a = left.Tile();
-    const TileData* b = right.Tile();
-    return !a || !b || a->IsOnBoard() || b->IsOnBoard();
+    return IsMatchCancelled(left, right);
 }
 
 Task<> TileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& first, ITileView& second) {
@@ -98,30 +95,14 @@ Task<> TileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& f
     TileData* secondTile = second.Tile();
     if (!firstTile || !secondTile) co_return;
 
-    if (boardManager.BoardData().TutorialId == "effect_tiles") {
-        if (_deactivateHighlightEvent) _deactivateHighlightEvent->Invoke();
-        // The tutorial step after the match releases it.
-        _inputsHandler.AddBlockerProcess(BlockerProcesses::EffectTiles);
-    }
-    for (TileData* tile : {firstTile, secondTile}) {
-        tile->SetIgnoreRayCast(true);
-        if (!tile->IsInteractable()) tile->IsInteractable(true);
-    }
-
-    ITileView* left = &first;
-    ITileView* right = &second;
-    if (firstTile->IsDailyChallenge() && secondTile->IsDailyChallenge()) {
-        if (firstTile->Value() != 1) std::swap(left, right);
-    } else if (first.WorldPosition().X >= second.WorldPosition().X) {
-        std::swap(left, right);
-    }
-    const Float3 a = left->WorldPosition();
-    const Float3 b = right->WorldPosition();
-    const Float3 meeting{(a.X + b.X) / 2, (a.Y + b.Y) / 2, kMeetingZ};
-    const float w = BoardData::TileBaseSize.X * left->WorldScale().X;
+    const MatchPlan plan = PrepareMatch(boardManager, first, second, _inputsHandler, _deactivateHighlightEvent);
+    ITileView* left = plan.left;
+    ITileView* right = plan.right;
+    TileData* leftTile = plan.leftTile;
+    TileData* rightTile = plan.rightTile;
+    const Float3 meeting = plan.meeting;
+    const float w = plan.width;
     const float o = w + T::MashOffset;
-    TileData* leftTile = left->Tile();
-    TileData* rightTile = right->Tile();
 
     auto cancelled = [&] {
         if (!IsMatchAnimationCancelled(*left, *right)) return false;
