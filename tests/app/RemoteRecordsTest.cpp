@@ -8,40 +8,12 @@
 #include "app/config/RemoteRecords.h"
 #include "app/core/FrameStepper.h"
 #include "base/Log.h"
+#include "tests/app/FakeRemoteConfig.h"
 
 namespace mahjong {
 namespace {
 
-// A remote configuration service whose values and fetch answers the test sets.
-class FakeRemoteConfig final : public IRemoteConfigService {
-public:
-    explicit FakeRemoteConfig(Dispatcher& dispatcher) : _dispatcher(dispatcher) {}
-
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> preset;
-    bool answerFetches = true;
-    bool attributionFinal = false;
-    int fetches = 0;
-
-    std::string GetString(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? "" : it->second;
-    }
-    bool GetBool(const std::string& key) const override { return GetString(key) == "true"; }
-    void Fetch(std::function<void(bool)> onComplete) override {
-        ++fetches;
-        if (answerFetches) _dispatcher.Enqueue([onComplete] { onComplete(true); });
-    }
-    std::optional<std::string> GetPresetValue(const std::string& key) const override {
-        auto it = preset.find(key);
-        if (it == preset.end()) return std::nullopt;
-        return it->second;
-    }
-    void SetAttributionFinal() override { attributionFinal = true; }
-
-private:
-    Dispatcher& _dispatcher;
-};
+using testing::FakeRemoteConfig;
 
 class RemoteRecordsTest : public ::testing::Test {
 protected:

@@ -27,29 +27,9 @@
 #include "monetization/noads/NoAdsHandler.h"
 #include "services/events/AdventuresSystem.h"
 #include "services/events/RiverRaceSystem.h"
+#include "tests/app/FakeRemoteConfig.h"
 
 namespace mahjong::testing {
-
-// Remote values the test sets; fetches answer on the next dispatcher pass.
-class FakeRemoteConfig final : public IRemoteConfigService {
-public:
-    explicit FakeRemoteConfig(Dispatcher& dispatcher) : _dispatcher(dispatcher) {}
-    std::map<std::string, std::string> values;
-
-    std::string GetString(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBool(const std::string& key) const override { return GetString(key) == "true"; }
-    void Fetch(std::function<void(bool)> onComplete) override {
-        _dispatcher.Enqueue([onComplete] { onComplete(false); });
-    }
-    std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
-    void SetAttributionFinal() override {}
-
-private:
-    Dispatcher& _dispatcher;
-};
 
 // The wisdom challenge as a test sets it up: the tile it offers next, and the starts it saw.
 class TestWisdomChallenge final : public IWisdomChallengeHandler {
@@ -175,7 +155,7 @@ public:
     FrameUpdaters updaters;
     TaskRunner tasks{clock};
     GameFrames frames{clock, dispatcher, updaters, tasks};
-    FakeRemoteConfig remote{dispatcher};
+    FakeRemoteConfig remote{dispatcher, /*fetchSucceeds=*/false};
     DefaultRandom random;
     LogHaptics haptics;
     RecordingSounds sounds;

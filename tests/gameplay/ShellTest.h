@@ -16,30 +16,9 @@
 #include "gameplay/board/SettingsVariablesHandler.h"
 #include "gameplay/shell/ShellContext.h"
 #include "levels/LevelsRecords.h"
+#include "tests/app/FakeRemoteConfig.h"
 
 namespace mahjong::testing {
-
-class FakeRemoteConfig final : public IRemoteConfigService {
-public:
-    explicit FakeRemoteConfig(Dispatcher& dispatcher) : _dispatcher(dispatcher) {}
-
-    std::map<std::string, std::string> values;
-    bool attributionFinal = false;
-
-    std::string GetString(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? "" : it->second;
-    }
-    bool GetBool(const std::string& key) const override { return GetString(key) == "true"; }
-    void Fetch(std::function<void(bool)> onComplete) override {
-        _dispatcher.Enqueue([onComplete] { onComplete(true); });
-    }
-    std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
-    void SetAttributionFinal() override { attributionFinal = true; }
-
-private:
-    Dispatcher& _dispatcher;
-};
 
 class RecordingAnalytics final : public IAnalyticsHandler {
 public:
