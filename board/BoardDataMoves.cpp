@@ -72,8 +72,12 @@ void BoardData::CollectFreeTiles() {
     if (free.size() < Tiles.size()) free.resize(Tiles.size());
     detail::FreeTile* out = free.data();
     std::size_t count = 0;
-    for (TileData& t : Tiles) {
+    auto take = [&](TileData& t) {
         if (t.IsOnBoard() && t.IsInteractable() && !t.IsFloatingItem()) out[count++].tile = &t;
+    };
+    if (!_rules.freedom.ForEachFreeCandidate(Tiles, [&](std::size_t i) { take(Tiles[i]); })) {
+        for (TileData& t : Tiles)
+            take(t);
     }
     _rules.freeCount = count;
     _rules.classes.Clear();

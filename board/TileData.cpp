@@ -38,6 +38,7 @@ void TileData::IsFaceUp(bool value) {
 void TileData::IsInteractable(bool value) {
     if (_isInteractable == value) return;
     _isInteractable = _isTutorial || value;
+    _changes.Note(this);
     OnInteractableStateChanged.Raise();
 }
 
@@ -53,6 +54,7 @@ void TileData::FreezeValue(int32_t value) {
     if (value < 0) value = 0;
     if (value != _freezeValue) {
         _freezeValue = value;
+        _changes.Note(this);
         OnFreezeValueChanged.Raise();
     }
     FreezeAnimationDelay = 0.5f;
@@ -61,9 +63,11 @@ void TileData::FreezeValue(int32_t value) {
 void TileData::Initialize(TileType type, int32_t value) {
     _type = type;
     _value = value;
+    _changes.Note(this);
 }
 
 void TileData::Initialize(const GridPos& position) {
+    _changes.Note(this);
     SetPositionOnLayer(position);
     IsFaceUp(true);
     _topFree = true;
@@ -84,10 +88,12 @@ void TileData::SetPositionOnLayer(const GridPos& position) {
     _x = position.X;
     _y = position.Y;
     _layer = position.Layer;
+    _changes.Note(this);
 }
 
 void TileData::SetEffectType(TileEffect effect) {
     _tileEffect = effect;
+    _changes.Note(this);
     switch (effect) {
         case TileEffect::Firework:
             Initialize(TileType::Firework, 1);

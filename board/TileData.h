@@ -7,8 +7,13 @@
 #include "board/BoardEnums.h"
 #include "board/Geometry.h"
 #include "board/Notification.h"
+#include "board/TileChanges.h"
 
 namespace mahjong {
+
+namespace detail {
+class FreedomCache;
+}
 
 struct TileShadow {
     Float3 ShadowPosition;
@@ -87,11 +92,11 @@ public:
     bool IsMerged() const { return _isMerged; }
     void IsMerged(bool value) { _isMerged = value; }
     bool TopFree() const { return _topFree; }
-    void TopFree(bool value) { _topFree = value; }
+    void TopFree(bool value) { SetAndNote(_topFree, value); }
     bool LeftFree() const { return _leftFree; }
-    void LeftFree(bool value) { _leftFree = value; }
+    void LeftFree(bool value) { SetAndNote(_leftFree, value); }
     bool RightFree() const { return _rightFree; }
-    void RightFree(bool value) { _rightFree = value; }
+    void RightFree(bool value) { SetAndNote(_rightFree, value); }
 
     // Sets the face only.
     void Initialize(TileType type, int32_t value);
@@ -100,7 +105,7 @@ public:
     void Initialize(const GridPos& position);
     // Moves the tile on the grid without touching anything else (shuffles, deals).
     void SetPositionOnLayer(const GridPos& position);
-    void SetLocation(TileLocation location) { _location = location; }
+    void SetLocation(TileLocation location) { SetAndNote(_location, location); }
     // Firework turns the face into Firework 1; Memory turns the tile face down; Frozen
     // sets the freeze count to 4 without notification.
     void SetEffectType(TileEffect effect);
@@ -152,6 +157,15 @@ public:
 private:
     // The saved form reads and writes the fields directly.
     friend struct TileDataAccess;
+    // The freedom cache watches the tiles of its board through _changes.
+    friend class detail::FreedomCache;
+
+    template <typename T>
+    void SetAndNote(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        _changes.Note(this);
+    }
 
     // Saved fields, in saved order.
     int32_t _id = 0;
@@ -175,6 +189,10 @@ private:
     int32_t _freezeValue = 0;
 
     bool _isTutorial = false;
+
+    // Reports changes of what the rules read (position, location, face, effect, freeze
+    // count, freedom flags) to the board that watches the tile.
+    detail::TileChangeLink _changes;
 };
 
 }  // namespace mahjong

@@ -1,0 +1,72 @@
+#pragma once
+// How the tiles of a board tell the board's freedom cache that they changed between two
+// rule calls, so that the cache need not compare every tile with what it last saw.
+// Internal to the rule code of BoardData.
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace mahjong {
+class TileData;
+}
+
+namespace mahjong::detail {
+
+// Shared by the watched tiles and the cache, so that a tile that leaves the board or
+// outlives it never writes to freed memory.
+struct TileChangeLog {
+    // Tiles whose position, location, face, effect, freeze count or freedom flags were
+    // set since the cache last took them in; each tile once.
+    std::vector<TileData*> changed;
+    // A watched tile was moved, replaced or destroyed: the log no longer describes the
+    // tile list, and the cache must look at every tile again.
+    bool lost = false;
+};
+
+// A tile's way to the log of the cache that watches it, if any.
+class TileChangeLink {
+public:
+    TileChangeLink() = default;
+    // A copy is another tile, which nobody watches yet.
+    TileChangeLink(const TileChangeLink&) noexcept {}
+    TileChangeLink& operator=(const TileChangeLink&) = delete;
+    // A tile that moves leaves its place in the watched list.
+    TileChangeLink(TileChangeLink&& other) noexcept : _log(std::move(other._log)), _noted(true) { Lose(); }
+    TileChangeLink& operator=(TileChangeLink&& other) noexcept {
+        if (this != &other) {
+            Lose();
+            _log = std::move(other._log);
+            _noted = true;
+            Lose();
+        }
+        return *this;
+    }
+    ~TileChangeLink() { Lose(); }
+
+    void Note(TileData* tile) {
+        if (_log && !_noted) {
+            _noted = true;
+            _log->changed.push_back(tile);
+        }
+    }
+    // From now on the tile reports to this log; a log that watched it before loses it.
+    void Watch(const std::shared_ptr<TileChangeLog>& log) {
+        if (_log != log) {
+            Lose();
+            _log = log;
+        }
+        _noted = false;
+    }
+    // The cache has taken in the last change; the next one is noted again.
+    void Taken() { _noted = false; }
+
+private:
+    void Lose() {
+        if (_log) _log->lost = true;
+    }
+
+    std::shared_ptr<TileChangeLog> _log;
+    bool _noted = false;
+};
+
+}  // namespace mahjong::detail
