@@ -1,6 +1,9 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "base/Log.h"
 
@@ -11,6 +14,9 @@ std::unique_ptr<IClock> MakeClock(bool headless, IClock* given) {
     if (given) return nullptr;
     if (headless) return std::make_unique<FakeClock>();
     return std::make_unique<SystemClock>();
+}
+void SleepSeconds(double seconds) {
+    if (seconds > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 }  // namespace
 
@@ -60,9 +66,18 @@ Vec2 Engine::ToPixels(float x, float y) const {
     if (!_renderer.Window()) return {x, y};
     int ww = 0, wh = 0;
     SDL_GetWindowSize(_renderer.Window(), &ww, &wh);
-    if (ww <= 0 || wh <= 0) return {x, y};
+    if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return {x, y};
     return {x * static_cast<float>(_scene.ScreenWidth()) / static_cast<float>(ww),
             y * static_cast<float>(_scene.ScreenHeight()) / static_cast<float>(wh)};
+}
+
+Vec2 Engine::ToWindow(Vec2 screen) const {
+    if (!_renderer.Window()) return screen;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_renderer.Window(), &ww, &wh);
+    if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return screen;
+    return {screen.x * static_cast<float>(ww) / static_cast<float>(_scene.ScreenWidth()),
+            screen.y * static_cast<float>(wh) / static_cast<float>(_scene.ScreenHeight())};
 }
 
 void Engine::PollEvents() {
@@ -120,20 +135,82 @@ void Engine::PollEvents() {
     }
 }
 
-void Engine::Frame() {
+int Engine::RunFrame() {
     if (_renderer.Window()) PollEvents();
-    _loop.Tick();
+    return _loop.Tick();
+}
+
+void Engine::Frame() {
+    RunFrame();
 }
 
 void Engine::StepFrame() {
-    if (_fakeClock) _fakeClock->Advance(FrameLoop::kFrameSeconds);
-    Frame();
+    if (_fakeClock) {
+        _fakeClock->Advance(FrameLoop::kFrameSeconds);
+        Frame();
+        return;
+    }
+    // A frame that polls events but runs no update would leave injected events unapplied.
+    do {
+        SleepSeconds(_loop.SecondsUntilNextUpdate());
+    } while (RunFrame() == 0 && !_quit);
 }
 
 void Engine::AdvanceSeconds(double seconds) {
-    long frames = std::lround(seconds / FrameLoop::kFrameSeconds);
-    for (long i = 0; i < frames && !_quit; ++i)
+    if (_fakeClock) {
+        long frames = std::lround(seconds / FrameLoop::kFrameSeconds);
+        for (long i = 0; i < frames && !_quit; ++i)
+            StepFrame();
+        return;
+    }
+    const double end = _clock->RealtimeSeconds() + seconds;
+    while (!_quit) {
+        RunFrame();
+        double left = end - _clock->RealtimeSeconds();
+        if (left <= 0) break;
+        SleepSeconds(std::min(left, _loop.SecondsUntilNextUpdate()));
+    }
+}
+
+void Engine::PushMouseEvent(Uint32 type, Vec2 screen) {
+    Vec2 at = ToWindow(screen);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.timestamp = SDL_GetTicks();
+        e.motion.windowID = SDL_GetWindowID(_renderer.Window());
+        e.motion.which = 0;
+        e.motion.state = 0;
+        e.motion.x = static_cast<Sint32>(std::lround(at.x));
+        e.motion.y = static_cast<Sint32>(std::lround(at.y));
+    } else {
+        e.button.timestamp = SDL_GetTicks();
+        e.button.windowID = SDL_GetWindowID(_renderer.Window());
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(at.x));
+        e.button.y = static_cast<Sint32>(std::lround(at.y));
+    }
+    if (SDL_PushEvent(&e) < 0) Log::Warning("Could not queue a mouse event: {}", SDL_GetError());
+}
+
+void Engine::Tap(Vec2 screen) {
+    if (!_renderer.Window()) {
+        _input.PointerDown(0, screen);
         StepFrame();
+        _input.PointerUp(0, screen);
+        StepFrame();
+        return;
+    }
+    // Each StepFrame polls SDL's queue and runs an update, so the press is applied before the
+    // release is queued, as with a real mouse.
+    PushMouseEvent(SDL_MOUSEMOTION, screen);
+    PushMouseEvent(SDL_MOUSEBUTTONDOWN, screen);
+    StepFrame();
+    PushMouseEvent(SDL_MOUSEBUTTONUP, screen);
+    StepFrame();
 }
 
 bool Engine::Screenshot(const std::string& path) {

@@ -50,10 +50,18 @@ public:
     bool Init();
     // One frame callback: window events, then due updates, then render.
     void Frame();
-    // Headless: advance the fake clock by one frame (1/60 s) and run that frame.
+    // One frame that runs an update. On the fake clock: advance it by 1/60 s and run that
+    // frame. On a real clock (a scripted window): sleep until an update is due and run it.
     void StepFrame();
-    // Headless: frames of 1/60 s until the seconds have passed.
+    // Frames until the seconds have passed: at once on the fake clock, in real time otherwise.
     void AdvanceSeconds(double seconds);
+    // A press and release at screen pixels, each followed by a StepFrame: what scripts use for
+    // a player's tap. Headless the events go to input directly; in a window they are pushed on
+    // SDL's event queue as mouse events in window coordinates, so they take the mouse's path.
+    void Tap(Vec2 screen);
+    // Screen (drawable) pixels to window coordinates, as mouse events carry them; the two
+    // differ on high-density screens.
+    Vec2 ToWindow(Vec2 screen) const;
 
     bool QuitRequested() const { return _quit; }
     void RequestQuit() { _quit = true; }
@@ -80,6 +88,9 @@ public:
 
 private:
     void PollEvents();
+    // Window events, then the due updates; returns how many updates ran.
+    int RunFrame();
+    void PushMouseEvent(Uint32 type, Vec2 screen);
     Vec2 ToPixels(float x, float y) const;
 
     EngineOptions _options;

@@ -100,11 +100,7 @@ void AddEngineCommands(ScriptRunner& runner, Engine& engine) {
             double x = 0, y = 0;
             if (a.size() != 2 || !ScriptRunner::ParseDouble(a[0], x) || !ScriptRunner::ParseDouble(a[1], y))
                 return Result::BadArguments("expected X Y in screen pixels");
-            Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-            engine.GetInput().PointerDown(0, p);
-            engine.StepFrame();
-            engine.GetInput().PointerUp(0, p);
-            engine.StepFrame();
+            engine.Tap({static_cast<float>(x), static_cast<float>(y)});
             return Result::Continue();
         },
         "tap X Y");

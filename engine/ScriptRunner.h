@@ -1,7 +1,8 @@
 #pragma once
-// Headless scripts: one command a line, words separated by spaces; blank lines and lines
-// starting with '#' are skipped. The runner knows only its command table: the engine adds
-// wait, tap, screenshot and quit (AddEngineCommands), the game adds its own.
+// Scripts, headless on the fake clock or in a window on the real one: one command a line,
+// words separated by spaces; blank lines and lines starting with '#' are skipped. The runner
+// knows only its command table: the engine adds wait, tap, screenshot and quit
+// (AddEngineCommands), the game adds its own.
 //
 // Exit codes: 0 after quit or the end of the script, 1 when a command fails (a failed
 // expectation, a screenshot that could not be written), 2 for an unknown command or bad

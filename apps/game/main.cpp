@@ -1,7 +1,9 @@
 // The game's front end: the game in a window, or headless on a fake clock driven by a
-// script; --demo shows the engine demo scene instead.
+// script; a script also runs in the window, on the real clock, with its taps sent through
+// SDL's event queue. --demo shows the engine demo scene instead.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "apps/game/Demo.h"
@@ -63,6 +66,43 @@ void RunWindowed(Engine& engine, Game* game) {
     SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
+// Commands for driving the game from outside the script (a test clicking with xdotool):
+// where a button is in window coordinates, and waiting for a screen to come up.
+void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
+    using Result = ScriptRunner::Result;
+    runner.Register(
+        "print-button",
+        [&engine, &game](const ScriptRunner::Args& a) {
+            if (a.size() != 1) return Result::BadArguments("expected a button name");
+            auto at = game.Shell().Buttons().ScreenPosition(a[0]);
+            if (!at) return Result::Fail(1, fmt::format("no button \"{}\" on screen", a[0]));
+            Vec2 window = engine.ToWindow(*at);
+            std::cout << std::lround(window.x) << " " << std::lround(window.y) << std::endl;
+            return Result::Continue();
+        },
+        "print-button NAME");
+    runner.Register(
+        "wait-screen",
+        [&engine, &game](const ScriptRunner::Args& a) {
+            double limit = 0;
+            if (a.size() != 2 || !ScriptRunner::ParseDouble(a[1], limit) || limit < 0 || limit > 3600)
+                return Result::BadArguments("expected a screen name and a number of seconds");
+            auto current = [&game] {
+                const UIStateBase* state = game.Core().uiSystem.currentState();
+                return state ? state->Name() : std::string("none");
+            };
+            const double end = engine.Clock().RealtimeSeconds() + limit;
+            while (current() != a[0] && engine.Clock().RealtimeSeconds() < end && !engine.QuitRequested())
+                engine.StepFrame();
+            if (engine.QuitRequested()) return Result::Quit(0);
+            if (current() != a[0])
+                return Result::Fail(
+                    1, fmt::format("expected screen {} within {} s, found {}", a[0], a[1], current()));
+            return Result::Continue();
+        },
+        "wait-screen NAME SECONDS");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +113,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "No window: software rendering on a fake clock");
     app.add_flag("--debug", debug, "A test device: the test tools are open");
     app.add_option("--script", script,
-                   "Headless script: wait S, tap X Y, press NAME, back, tap-tile ID, play-hint, "
-                   "screenshot PATH, expect-screen NAME, expect-level N, expect-tiles-left N, quit");
+                   "Script, headless or in the window: wait S, tap X Y, press NAME, back, tap-tile ID, "
+                   "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, print-button NAME, "
+                   "expect-level N, expect-tiles-left N, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
@@ -106,12 +147,14 @@ int main(int argc, char** argv) {
         game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug);
         game->Start();
         game->RegisterScriptCommands(runner);
+        AddFrontEndCommands(runner, engine, *game);
     }
 
-    if (!headless) {
+    if (!headless && script.empty()) {
         RunWindowed(engine, game ? &*game : nullptr);
         return 0;
     }
+    // Headless, or a scripted window: the script's waits run the frames.
     engine.StepFrame();
     if (script.empty()) return 0;
     return runner.RunFile(script, std::cerr);
