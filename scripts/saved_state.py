@@ -49,9 +49,13 @@ def plain_pairs(b):
 
 
 def place(b, layout):
-    """Keeps only the tiles of layout ((tile, x, y, layer) rows) on the board and sets their
-    freedom the way the rules see it: a tile is free when nothing lies on it and one long side
-    is open."""
+    """Keeps only the tiles of layout ((tile, x, y, layer) rows, x and y in 0..4: three by three
+    tile places) on the board, in the middle of its grid, and sets their freedom the way the
+    rules see it: a tile is free when nothing lies on it and one long side is open."""
+    grid = b.get("GridSize") or {}
+    dx = max(0, int(round(grid.get("x", 3))) - 3)
+    dy = max(0, int(round(grid.get("y", 3))) - 3)
+    layout = [(t, x + dx, y + dy, layer) for t, x, y, layer in layout]
     kept = {id(t) for t, *_ in layout}
     for t in b["Tiles"]:
         if id(t) not in kept:
