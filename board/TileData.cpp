@@ -63,7 +63,6 @@ void TileData::FreezeValue(int32_t value) {
 void TileData::Initialize(TileType type, int32_t value) {
     _type = type;
     _value = value;
-    _changes.Note(this);
 }
 
 void TileData::Initialize(const GridPos& position) {

@@ -296,5 +296,150 @@ TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
     }
 }
 
+// Changes made to the tiles from outside the rules, drawn once and made the same way on
+// both boards: setters, tiles exchanged or replaced in the list, the list moved away and
+// back, the tiles lent to another board.
+void ChangeFromOutside(BoardData& board, bool fast, std::mt19937& rng) {
+    const auto pick = [&] { return std::uniform_int_distribution<std::size_t>(0, board.Tiles.size() - 1)(rng); };
+    const std::size_t i = pick();
+    const std::size_t j = pick();
+    const int what = std::uniform_int_distribution<int>(0, 12)(rng);
+    const int r = std::uniform_int_distribution<int>(0, 1 << 20)(rng);
+    TileData& t = board.Tiles[i];
+    TileData& u = board.Tiles[j];
+    switch (what) {
+        case 0: {
+            const GridPos p = t.GridPosition();
+            t.SetPositionOnLayer(u.GridPosition());
+            u.SetPositionOnLayer(p);
+            break;
+        }
+        case 1:
+            // Rarely, so that most boards keep one tile per position.
+            if (r % 8 == 0) t.SetPositionOnLayer({t.X() + r % 5 - 2, t.Y() + r / 5 % 5 - 2, t.Layer() + r / 25 % 2});
+            break;
+        case 2:
+            if (r % 3 == 0) t.TopFree(!t.TopFree());
+            if (r % 3 == 1) t.LeftFree(!t.LeftFree());
+            if (r % 3 == 2) t.RightFree(!t.RightFree());
+            break;
+        case 3: {
+            constexpr TileEffect effects[] = {TileEffect::Unknown, TileEffect::FloatingItem, TileEffect::Memory,
+                                              TileEffect::Frozen};
+            t.SetEffectType(effects[r % 4]);
+            break;
+        }
+        case 4:
+            t.Initialize(u.Type(), u.Value());
+            break;
+        case 5:
+            if (i != j) std::swap(t, u);
+            break;
+        case 6:
+            t.Initialize(t.GridPosition());
+            break;
+        case 7: {
+            std::vector<TileData> away = std::move(board.Tiles);
+            away[i].SetLocation(away[i].IsOnBoard() ? TileLocation::Stock : TileLocation::Board);
+            board.Tiles = std::move(away);
+            break;
+        }
+        case 8:
+            if (r % 2 == 0) {
+                // Copies of the tiles (no subscribers, side and top flags cleared) for one
+                // rule call.
+                std::vector<TileData> copies(board.Tiles.begin(), board.Tiles.end());
+                std::swap(board.Tiles, copies);
+                if (fast) {
+                    board.CheckInteractableTiles();
+                } else {
+                    reference::CheckInteractableTiles(board);
+                }
+                std::swap(board.Tiles, copies);
+            } else if (fast) {
+                BoardData other(board);
+                std::swap(board.Tiles, other.Tiles);
+                other.CheckInteractableTiles();
+                std::swap(board.Tiles, other.Tiles);
+            } else {
+                reference::CheckInteractableTiles(board);
+            }
+            break;
+        case 9:
+            if (r % 2 == 0) {
+                TileData moved(std::move(t));
+                board.Tiles.erase(board.Tiles.begin() + static_cast<std::ptrdiff_t>(i));
+                board.Tiles.insert(board.Tiles.begin() + static_cast<std::ptrdiff_t>(i), std::move(moved));
+            } else {
+                // The last tile replaced by its copy in the same place of the list.
+                TileData copy(board.Tiles.back());
+                board.Tiles.pop_back();
+                board.Tiles.push_back(std::move(copy));
+            }
+            break;
+        case 10:
+            t.FreezeValue(r % 3);
+            break;
+        case 11:
+            t.SetLocation(t.IsOnBoard() ? TileLocation::Stock : TileLocation::Board);
+            break;
+        default:
+            t.IsInteractable(!t.IsInteractable());
+            break;
+    }
+}
+
+TEST(RulesDifferential, ChangesFromOutsideBetweenRuleCallsMatchTheLiteralRules) {
+    const int cases = kOptimised ? 300 : 30;
+    for (int c = 0; c < cases + 8; ++c) {
+        BoardData a = CaseBoard(c, cases);
+        BoardData b = CaseBoard(c, cases);
+        a.CheckInteractableTiles();
+        reference::CheckInteractableTiles(b);
+        NotificationLog logA, logB;
+        logA.Watch(a);
+        logB.Watch(b);
+        std::mt19937 rng(static_cast<uint32_t>(c)), rngA(static_cast<uint32_t>(7 * c)), rngB(rngA);
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        const std::string where = "case " + std::to_string(c);
+        const int steps = kOptimised ? 150 : 40;
+        for (int step = 0; step < steps; ++step) {
+            const std::string at = where + " step " + std::to_string(step);
+            const int changes = std::uniform_int_distribution<int>(0, 2)(rng);
+            for (int k = 0; k < changes; ++k) {
+                ChangeFromOutside(a, true, rngA);
+                ChangeFromOutside(b, false, rngB);
+            }
+            const int action = std::uniform_int_distribution<int>(0, 4)(rng);
+            if (action == 0) {
+                a.CheckInteractableTiles();
+                reference::CheckInteractableTiles(b);
+            } else if (action == 1) {
+                ASSERT_EQ(PairIndexes(a, a.AllCombinations()), PairIndexes(b, reference::AllCombinations(b)))
+                    << at;
+            } else if (action <= 3) {
+                const int32_t seed = action == 2 ? -1 : step;
+                std::vector<TileData*> hintA = a.HintMove(false, seed, step % 3 == 0, randomA);
+                std::vector<TileData*> hintB = reference::HintMove(b, false, seed, step % 3 == 0, randomB);
+                ASSERT_EQ(TileIndexes(a, hintA), TileIndexes(b, hintB)) << at;
+                if (!hintA.empty()) {
+                    a.MoveTilesToStock(hintA);
+                    reference::MoveTilesToStock(b, hintB);
+                }
+            } else {
+                std::vector<TileData*> back;
+                for (std::size_t i = 0; i < a.Tiles.size(); i += 3) {
+                    if (a.Tiles[i].IsInStock()) back.push_back(&a.Tiles[i]);
+                }
+                a.MoveTilesToBoard(back);
+                reference::MoveTilesToBoard(b, Same(b, a, back));
+            }
+            ASSERT_EQ(Snapshot(a), Snapshot(b)) << at;
+            ASSERT_EQ(logA.entries, logB.entries) << at;
+        }
+        ExpectSameDraws(randomA, randomB, where);
+    }
+}
+
 }  // namespace
 }  // namespace mahjong
