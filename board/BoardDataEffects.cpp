@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "base/Random.h"
 #include "board/BoardData.h"
@@ -300,9 +301,16 @@ int32_t BoardData::GetLayerByProbability(const std::vector<int32_t>& weights, IR
 }
 
 TileData* BoardData::GetSymmetricalTile(const TileData& tile) {
-    const int32_t mirrorX = 2 * static_cast<int32_t>(std::trunc(GridSize.X)) - 2 - tile.X();
-    if (mirrorX == tile.X()) return nullptr;
-    return GetTile(GridPos{mirrorX, tile.Y(), tile.Layer()});
+    // A restored board brings its grid size and positions from saved text; a mirror column
+    // outside the integer range is no tile's.
+    const double columns = std::trunc(static_cast<double>(GridSize.X));
+    if (!(std::fabs(columns) < 1e9)) return nullptr;
+    const int64_t mirrorX = 2 * static_cast<int64_t>(columns) - 2 - int64_t{tile.X()};
+    if (mirrorX == tile.X() || mirrorX < std::numeric_limits<int32_t>::min() ||
+        mirrorX > std::numeric_limits<int32_t>::max()) {
+        return nullptr;
+    }
+    return GetTile(GridPos{static_cast<int32_t>(mirrorX), tile.Y(), tile.Layer()});
 }
 
 void BoardData::InitializeAdventureTiles(const LevelData& level) {

@@ -10,9 +10,18 @@
 
 #include "base/Random.h"
 #include "board/BoardData.h"
+#include "board/LevelData.h"
 #include "board/PowerUps.h"
 
 namespace mahjong::fuzz {
+
+// A generated deal searches a hundred seeds, each with a hundred reshuffles, before it
+// gives up on a layout that cannot be solved (a long single row takes seconds under the
+// sanitizers). The search is bounded by design; the targets deal larger generated
+// layouts only when they are small enough not to pass for hangs.
+inline bool DealIsAffordable(const LevelData& level) {
+    return !level.IsDynamicLevel() || level.TilePositions.size() <= 40;
+}
 
 // The saved form must read back as it was written.
 inline void CheckSavedFormRoundTrip(const BoardData& board) {

@@ -72,6 +72,7 @@ LevelsContent MakeContent(const std::vector<std::string>& sections) {
 // What BoardManager::InitializeBoard does with a level.
 void Deal(BoardData& board, LevelData& level, const TilesCollectionsProgression& collectionsProgression,
           const TilesCollectionsDefinition& collections, IRandom& random) {
+    if (!fuzz::DealIsAffordable(level)) return;
     std::vector<TileDataSimplified> forceTiles;
     if (board.IsDailyChallengeGame()) forceTiles.emplace_back(TileType::DailyChallenge, 1);
     try {

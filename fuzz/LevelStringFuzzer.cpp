@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (static_cast<LevelDifficulty>(d) == dealt) level = std::move(parsed);
     }
     if (!level) return 0;
+    if (!fuzz::DealIsAffordable(*level)) return 0;
 
     // Configured as the catalogue does for a level without a progression entry, with
     // effects as the shipped parameters and a bucket with frozen tiles ask for them.

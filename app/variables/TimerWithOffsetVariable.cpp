@@ -1,6 +1,20 @@
 #include "app/variables/TimerWithOffsetVariable.h"
 
+#include <limits>
+
 namespace mahjong {
+
+namespace {
+
+// The timestamps come from saved text; one far outside any real date saturates instead of
+// overflowing.
+int64_t SaturatingDifference(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace
 
 TimerWithOffsetVariable::TimerWithOffsetVariable(Dispatcher& dispatcher, TimeUpdater& timeUpdater,
                                                  const IClock& clock, std::string key,
@@ -15,7 +29,7 @@ void TimerWithOffsetVariable::Start() {
 
 void TimerWithOffsetVariable::Update() {
     OnUpdate.Invoke();
-    if (_isRunning && _value.endTimestamp - Now() <= 0) {
+    if (_isRunning && GetRemainingTime() <= 0) {
         Stop();
         OnExpired.Invoke();
     }
@@ -26,7 +40,7 @@ int64_t TimerWithOffsetVariable::Now() const {
 }
 
 int64_t TimerWithOffsetVariable::GetRemainingTime() const {
-    return _value.endTimestamp - Now();
+    return SaturatingDifference(_value.endTimestamp, Now());
 }
 
 void TimerWithOffsetVariable::SetStartAndEndTime(int64_t startTimestamp, int64_t endTimestamp) {
