@@ -23,7 +23,20 @@ HudContext::HudContext(const GameplayPlatform& p, GameplayCore& core, GameplayCo
                .tasks = p.tasks}),
       win({core.uiSystem, core.winState, game.boardManager, game.gameplayManager, p.tasks, p.random}),
       _core(core),
-      _game(game) {}
+      _game(game),
+      _boardView(dynamic_cast<UIView_Board*>(&game.boardManager.BoardView())) {
+    if (!_boardView) return;
+    _boardView->onReloadTopBar = [this] { topBar.ReloadView(); };
+    _boardView->safeArea.bannerHeight = [this] { return bannerHeight ? bannerHeight() : 0.0f; };
+}
+
+HudContext::~HudContext() {
+    if (!_boardView) return;
+    _boardView->onReloadTopBar = nullptr;
+    _boardView->safeArea.bannerHeight = nullptr;
+    _boardView->topBar = nullptr;
+    _boardView->powerUpsBar = nullptr;
+}
 
 void HudContext::Enable() {
     tutorial.Enable();
@@ -35,6 +48,28 @@ void HudContext::Enable() {
     _noMovesReload = shufflePackOffer.OnPurchased.SubscribeScoped([this] {
         if (_core.uiSystem.IsCurrent(_core.noMovesState)) noMoves.ReloadView();
     });
+    // After the tutorial's own listeners: a tutorial that ends brings the power-ups back.
+    _boardViewReloads.clear();
+    _boardViewReloads.push_back(_game.boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
+    _boardViewReloads.push_back(_game.boardManager.OnFireworkUsedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
+    _boardViewReloads.push_back(_core.playerLevelVariable.SubscribeScoped([this] { ReloadBoardView(); }));
+}
+
+void HudContext::AttachBars(Node::Ptr topBarNode, Node::Ptr powerUpsBarNode, float topRoom, float bottomRoom) {
+    if (!_boardView) return;
+    _boardView->topBar = std::move(topBarNode);
+    _boardView->powerUpsBar = std::move(powerUpsBarNode);
+    _boardView->layout.topBarHeight = topRoom;
+    _boardView->layout.bottomBarHeight = bottomRoom;
+    ReloadBoardView();
+}
+
+bool HudContext::ShowsPowerUpsBar() const {
+    return !tutorial.HidesTopBar() && !tutorial.HidesPowerUpsBar();
+}
+
+void HudContext::ReloadBoardView() {
+    if (_boardView) _boardView->ReloadView();
 }
 
 void HudContext::OnRestartButtonClicked(const std::string& source) {

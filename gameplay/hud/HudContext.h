@@ -6,6 +6,11 @@
 //   HudContext hud(platform, core, game, powerUps, {store, inventory, ads, analytics, riverRace});
 //   save group: ... + hud.SavedVariables()
 //   hud.Enable();   // with the others, before the initializer starts
+//
+// When the board controller draws through the scene's board view, the hud hands it the
+// bars it shows and hides (the gameplay screen's top bar and power-ups bar), the top bar's
+// reload and the banner's height.
+#include <functional>
 #include <vector>
 
 #include "gameplay/hud/GameplayReadyQueue.h"
@@ -15,6 +20,7 @@
 #include "gameplay/hud/WinScreen.h"
 #include "gameplay/powerups/PowerUpPackOffer.h"
 #include "gameplay/powerups/PowerUpsContext.h"
+#include "gameplay/views/UIView_Board.h"
 
 namespace mahjong {
 
@@ -32,12 +38,24 @@ public:
                PowerUpsContext& powerUps, const HudServices& services);
     HudContext(const HudContext&) = delete;
     HudContext& operator=(const HudContext&) = delete;
+    ~HudContext();
 
     void Enable();
     std::vector<ReactiveVariableBase*> SavedVariables() { return {&noMovesShownCountVariable}; }
 
     // The restart button (`restart`): back one screen and the game starts again.
     void OnRestartButtonClicked(const std::string& source = "restart_button");
+
+    // The scene's board view, or none (a headless board view).
+    UIView_Board* BoardView() const { return _boardView; }
+    // Hands the board view the bars it shows and hides, with the room they take at the top
+    // (below the safe area) and at the bottom (above the bottom inset), in canvas units.
+    void AttachBars(Node::Ptr topBarNode, Node::Ptr powerUpsBarNode, float topRoom, float bottomRoom);
+    // Whether the power-ups bar belongs on screen now: not on the first level, not during the
+    // effect-tiles tutorial.
+    bool ShowsPowerUpsBar() const;
+    // The banner's height in canvas units as the ads policy reports it; empty: no banner.
+    std::function<float()> bannerHeight;
 
     IntVariable noMovesShownCountVariable;
     GameplayTutorial tutorial;
@@ -48,9 +66,13 @@ public:
     WinScreen win;
 
 private:
+    void ReloadBoardView();
+
     GameplayCore& _core;
     GameplayContext& _game;
+    UIView_Board* _boardView;
     Subscription _noMovesReload;
+    std::vector<Subscription> _boardViewReloads;
 };
 
 }  // namespace mahjong

@@ -8,6 +8,18 @@ namespace {
 
 constexpr Vec2 kBarButtonSize{200, 150};
 constexpr float kBarSpacing = 230;
+// Centres of the bars, from the safe area's top and bottom edges (canvas units).
+constexpr float kTopBarY = 140;
+constexpr float kTopBarHeight = 130;
+constexpr float kPowerUpsBarY = 170;
+// The counter badges stand 95 units above a bar button's centre.
+constexpr float kPowerUpsBarTop = kPowerUpsBarY + 95;
+// Clear space between a bar and the board's frame. Tiles stand out above their frame by their
+// rims (and a low top row lifts the frame), so the top needs more.
+constexpr float kBoardMarginTop = 90;
+constexpr float kBoardMarginBottom = 60;
+constexpr Vec2 kTutorialPanelSize{900, 220};
+constexpr float kTutorialPanelGap = 30;
 
 }  // namespace
 
@@ -19,19 +31,22 @@ HudGameplayScreen::HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudCo
 
 void HudGameplayScreen::Build() {
     const ShellArt& art = _host.Art();
-    _topBar = MakePanel(art, "top_bar", {560, 130}, ShellColors::Cream, 40);
+    _topBar = MakePanel(art, "top_bar", {560, kTopBarHeight}, ShellColors::Cream, 40);
     _level = MakeLabel("level", "", 44, ShellColors::Ink, true);
     _level->SetLocalPosition({-120, 0, 0});
     _pairs = MakeLabel("pairs", "", 36, ShellColors::Teal, true);
     _pairs->SetLocalPosition({150, 0, 0});
     _topBar->AddChild(_level);
     _topBar->AddChild(_pairs);
-    Anchor(_topBar, {{0.5f, 1}, {0, -140}});
+    Anchor(_topBar, {{0.5f, 1}, {0, -kTopBarY}});
 
     _restart = MakeRoundButton(art, "restart", 110, ShellColors::Teal, "\u21BB");
     _restart->onClick = [this] { _hud.OnRestartButtonClicked(); };
-    Anchor(_restart, {{1, 1}, {-90, -140}});
+    Anchor(_restart, {{1, 1}, {-90, -kTopBarY}});
     Register("restart", _restart);
+
+    _powerUpsBar = Node::Create("power_ups_bar");
+    Anchor(_powerUpsBar, {{0.5f, 0}, {0, kPowerUpsBarY}});
 
     for (PowerUps powerUp : AllPowerUps) {
         BarButton entry;
@@ -43,14 +58,27 @@ void HudGameplayScreen::Build() {
         entry.counterBadge = MakeBadge(art, "counter_badge", {90, 60}, ShellColors::Red, 30, entry.counter);
         entry.counterBadge->SetLocalPosition({80, 65, 0});
         entry.button->AddChild(entry.counterBadge);
+        _powerUpsBar->AddChild(entry.button);
         Register(PowerUpName(powerUp), entry.button);
         _bar[powerUp] = std::move(entry);
     }
 
-    _tutorialPanel = MakePanel(art, "tutorial", {900, 220}, ShellColors::Cream, 40);
+    _tutorialPanel = MakePanel(art, "tutorial", kTutorialPanelSize, ShellColors::Cream, 40);
     _tutorialText = MakeLabel("text", "", 36, ShellColors::Ink, false, TextAlign::Center, 840);
     _tutorialPanel->AddChild(_tutorialText);
-    Anchor(_tutorialPanel, {{0.5f, 0}, {0, 420}});
+    PlaceTutorialPanel(false);
+
+    // The board view shows and hides the bars and keeps its frame clear of them.
+    _hud.AttachBars(_topBar, _powerUpsBar, kTopBarY + kTopBarHeight / 2 + kBoardMarginTop,
+                    kPowerUpsBarTop + kBoardMarginBottom);
+}
+
+void HudGameplayScreen::PlaceTutorialPanel(bool aboveBar) {
+    // In the bottom band: in the power-ups bar's place while the bar is hidden (the first
+    // level, the effect-tiles board), else just above it.
+    const float y = aboveBar ? kPowerUpsBarTop + kTutorialPanelGap + kTutorialPanelSize.y / 2
+                             : kPowerUpsBarY + 20;
+    Anchor(_tutorialPanel, {{0.5f, 0}, {0, y}});
 }
 
 void HudGameplayScreen::Relabel() {
@@ -60,14 +88,18 @@ void HudGameplayScreen::Relabel() {
 
 void HudGameplayScreen::Update() {
     GameplayTopBar& top = _hud.topBar;
-    _topBar->SetVisible(top.visible);
+    const bool barShown = _hud.ShowsPowerUpsBar();
+    if (!_hud.BoardView()) {
+        _topBar->SetVisible(top.visible);
+        _powerUpsBar->SetVisible(barShown);
+    }
     _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
     _pairs->SetText(fmt::format("{} {}", Text("pairs"), top.pairs));
 
     // The bar in the record's order, centred, without the buttons it does not offer.
     std::vector<std::pair<int, PowerUps>> order;
     for (auto& [powerUp, entry] : _bar) {
-        const bool visible = _powerUps.barButtons.at(powerUp)->Visible() && !_hud.tutorial.HidesPowerUpsBar();
+        const bool visible = _powerUps.barButtons.at(powerUp)->Visible();
         entry.button->SetVisible(visible);
         if (visible) order.emplace_back(_powerUps.barButtons.at(powerUp)->Order(), powerUp);
     }
@@ -76,7 +108,7 @@ void HudGameplayScreen::Update() {
         BarButton& entry = _bar[order[i].second];
         const PowerUpButton& model = *_powerUps.barButtons.at(order[i].second);
         const float x = (static_cast<float>(i) - (static_cast<float>(order.size()) - 1) / 2) * kBarSpacing;
-        Anchor(entry.button, {{0.5f, 0}, {x, 170}});
+        entry.button->SetLocalPosition({x, 0, 0});
         entry.counter->SetText(model.ShowsCounter() ? model.CounterText() : "+");
         entry.counterBadge->SetVisible(true);
         if (model.Shakes() != entry.shakes) {
@@ -87,7 +119,13 @@ void HudGameplayScreen::Update() {
 
     GameplayTutorial& tutorial = _hud.tutorial;
     _tutorialPanel->SetVisible(tutorial.panelShown);
-    if (tutorial.panelShown) _tutorialText->SetText(Text(tutorial.panelKey));
+    if (tutorial.panelShown) {
+        _tutorialText->SetText(Text(tutorial.panelKey));
+        if (barShown != _panelAboveBar) {
+            _panelAboveBar = barShown;
+            PlaceTutorialPanel(barShown);
+        }
+    }
 }
 
 // --- no-moves popup ---

@@ -20,6 +20,8 @@ protected:
     void Update() override;
 
 private:
+    void PlaceTutorialPanel(bool aboveBar);
+
     struct BarButton {
         UIButton::Ptr button;
         UILabel::Ptr counter;
@@ -31,9 +33,11 @@ private:
     UILabel::Ptr _level;
     UILabel::Ptr _pairs;
     Node::Ptr _topBar;
+    Node::Ptr _powerUpsBar;
     UIButton::Ptr _restart;
     Node::Ptr _tutorialPanel;
     UILabel::Ptr _tutorialText;
+    bool _panelAboveBar = false;
     std::map<PowerUps, BarButton> _bar;
 };
 

@@ -269,5 +269,75 @@ TEST_F(ViewsBoardTest, TheSafeAreaKeepsTheFrameClearOfNotchesAndBanners) {
     EXPECT_FLOAT_EQ(safe.Compute(scene, {7, 0}).top, 7);
 }
 
+// The bars around the board belong to the gameplay screen; the board view shows and hides
+// them and keeps every tile clear of them, on short and tall phones alike.
+class ViewsBoardBarsTest : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    TempFolder data;
+};
+
+TEST_P(ViewsBoardBarsTest, ALargeBoardStaysBetweenTheTopBarAndThePowerUpsBar) {
+    const auto [width, height] = GetParam();
+    SaveBeforeStart(data.Path(), "PlayerData_PlayerLevel", "99");  // level 100: 144 tiles
+    GameHarness h(data.Path(), width, height);
+    ASSERT_TRUE(h.WaitForBoard());
+    ASSERT_EQ(h.Data().Tiles.size(), 144u);
+    UIView_Board& view = h.View();
+    ASSERT_TRUE(view.topBar && view.powerUpsBar) << "the hud hands its bars to the board view";
+    EXPECT_TRUE(view.topBar->VisibleInHierarchy());
+    EXPECT_TRUE(view.powerUpsBar->VisibleInHierarchy());
+
+    // Screen pixels, y down. The top bar's row is the restart button's; the bar buttons carry
+    // counter badges above them.
+    Scene& scene = h.engine.GetScene();
+    const float pixelsPerUnit = static_cast<float>(scene.ScreenHeight()) / scene.UiSize().y;
+    auto restart = h.game->Shell().Buttons().ScreenPosition("restart");
+    auto hint = h.game->Shell().Buttons().ScreenPosition("hint");
+    ASSERT_TRUE(restart && hint);
+    const float topBarBottom = restart->y + 65 * pixelsPerUnit;
+    const float barTop = hint->y - 95 * pixelsPerUnit;
+    Camera& camera = scene.WorldCamera();
+    for (TileData* tile : h.Data().BoardTiles()) {
+        UIView_Tile* tileView = h.TileView(tile->ID());
+        ASSERT_TRUE(tileView);
+        const Collider* collider = tileView->GetCollider();
+        ASSERT_TRUE(collider);
+        const Vec2 c = collider->center, half = collider->size * 0.5f;
+        const float top = camera.WorldToScreen(tileView->TransformPoint({c.x, c.y + half.y, 0})).y;
+        const float bottom = camera.WorldToScreen(tileView->TransformPoint({c.x, c.y - half.y, 0})).y;
+        EXPECT_GT(top, topBarBottom + 5) << "tile " << tile->ID();
+        EXPECT_LT(bottom, barTop - 5) << "tile " << tile->ID();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ViewsBoardBarsTest,
+                         ::testing::Values(std::make_pair(540, 960), std::make_pair(540, 1170),
+                                           std::make_pair(1080, 1920)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+TEST_F(ViewsBoardTest, TheFirstLevelHidesBothBarsAndTheNextLevelBringsThemBack) {
+    GameHarness h(data.Path());
+    ASSERT_TRUE(h.WaitForBoard());
+    UIView_Board& view = h.View();
+    ASSERT_EQ(h.game->DisplayedLevel(), 1);
+    ASSERT_TRUE(view.topBar && view.powerUpsBar);
+    EXPECT_FALSE(view.topBar->Visible());
+    EXPECT_FALSE(view.powerUpsBar->Visible());
+    EXPECT_FALSE(h.game->Shell().Buttons().ScreenPosition("hint")) << "no power-up can be reached";
+
+    h.game->Core().playerLevelVariable.Value(1);
+    h.Seconds(0.1);
+    EXPECT_TRUE(view.topBar->Visible());
+    EXPECT_TRUE(view.powerUpsBar->Visible());
+
+    // The effect-tiles tutorial keeps the power-ups away until it is over.
+    h.Data().TutorialId = "effect_tiles";
+    view.ReloadView();
+    EXPECT_TRUE(view.topBar->Visible());
+    EXPECT_FALSE(view.powerUpsBar->Visible());
+}
+
 }  // namespace
 }  // namespace mahjong::testing
