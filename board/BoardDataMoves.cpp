@@ -6,6 +6,7 @@
 // is found without building the list, so a pick draws exactly what a pick from the
 // built list would: one draw over the same count.
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <tuple>
 
@@ -267,7 +268,10 @@ void BoardData::ClearMoves() {
 
 void BoardData::UsePowerUp(PowerUps powerUp) {
     const auto index = static_cast<int32_t>(powerUp);
-    if (index >= 0 && static_cast<std::size_t>(index) < PowerUpsUsage.size()) ++PowerUpsUsage[index];
+    if (index < 0 || static_cast<std::size_t>(index) >= PowerUpsUsage.size()) return;
+    // A restored board may bring any count; it stays at the largest one.
+    int32_t& uses = PowerUpsUsage[static_cast<std::size_t>(index)];
+    if (uses < std::numeric_limits<int32_t>::max()) ++uses;
 }
 
 int32_t BoardData::GetPowerUpUsage(PowerUps powerUp) const {

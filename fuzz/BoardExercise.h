@@ -79,8 +79,10 @@ inline void PlayBoard(BoardData& board, IRandom& random, int maxSteps) {
     board.HintMove(true, board.Seed, false, random);
     int shuffles = 0;
     for (int step = 0; step < maxSteps && board.HasAnyTileOnBoard(); ++step) {
-        std::vector<TileData*> pair = board.HintMove(step % 2 == 0, step % 3 == 0 ? board.Seed : -1, step % 4 == 0,
-                                                     random);
+        const int32_t seed = step % 3 == 0 ? board.Seed : -1;
+        // The recorded solution first when there is one, as the hint power-up does.
+        std::vector<TileData*> pair = board.HintMove(step % 2 == 0, seed, step % 4 == 0, random);
+        if (pair.empty()) pair = board.HintMove(false, seed, true, random);
         if (pair.empty()) {
             if (++shuffles > 3) break;
             board.ShuffleBoard(step % 2 == 0 ? board.Seed : -1, {}, random);

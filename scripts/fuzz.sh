@@ -33,7 +33,7 @@ if ! "$cxx" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>
 fi
 
 build=build-fuzz
-targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values remote_config script localization"}
+targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values remote_config script localization tool_command_line"}
 
 echo "== fuzz build ($build)"
 CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DMAHJONG_FUZZ=ON -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF \
@@ -49,6 +49,13 @@ max_len() {
     *) echo 4096 ;;
   esac
 }
+# Seconds one input may take: the targets that deal boards run the winnable-deal search.
+timeout_of() {
+  case $1 in
+    level_string | level_catalogue) echo 20 ;;
+    *) echo 5 ;;
+  esac
+}
 
 run=$build/fuzz-run
 crashes=$build/fuzz-crashes
@@ -60,7 +67,7 @@ pids=()
 for t in $targets; do
   mkdir -p "$run/$t/corpus" "$crashes/$t"
   cp fuzz/corpus/$t/* "$run/$t/corpus/"
-  args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")"
+  args=(-max_total_time="$seconds" -timeout="$(timeout_of "$t")" -rss_limit_mb=2048 -max_len="$(max_len "$t")"
         -artifact_prefix="$root/$crashes/$t/" -print_final_stats=1)
   if [ -f "fuzz/dict/$t.dict" ]; then args+=(-dict="fuzz/dict/$t.dict"); fi
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \

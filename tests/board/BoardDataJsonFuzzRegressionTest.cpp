@@ -44,5 +44,16 @@ TEST(SavedBoardMirrorTest, AnOrdinaryBoardStillFindsItsMirrorTile) {
     EXPECT_EQ(board->GetSymmetricalTile(board->Tiles[1]), nullptr);  // on the axis
 }
 
+// Power-up counts come back from the saved board; using one more keeps the largest count
+// instead of overflowing it.
+TEST(SavedBoardPowerUpsTest, ACountAtTheLargestValueStaysThere) {
+    std::optional<BoardData> board = BoardData::FromJson(R"({"PowerUpsUsage":[2147483647,5]})");
+    ASSERT_TRUE(board);
+    board->UsePowerUp(PowerUps::Shuffle);
+    board->UsePowerUp(PowerUps::Hint);
+    EXPECT_EQ(board->GetPowerUpUsage(PowerUps::Shuffle), 2147483647);
+    EXPECT_EQ(board->GetPowerUpUsage(PowerUps::Hint), 6);
+}
+
 }  // namespace
 }  // namespace mahjong
