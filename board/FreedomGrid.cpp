@@ -42,7 +42,10 @@ bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
     const int64_t spareColumns = std::max<int64_t>(0, (kMaxColumnSpan - (int64_t{maxX} - minX)) / 2);
     const int64_t rows = int64_t{maxY} - minY + 3 + 4;
     const int64_t layers = int64_t{maxLayer} - minLayer + 1 + 2;
-    if (int64_t{maxX} - minX > kMaxColumnSpan || rows > kMaxRows || layers > kMaxLayers) return false;
+    if (int64_t{maxX} - minX > kMaxColumnSpan || rows > kMaxRows || layers > kMaxLayers ||
+        tiles.size() > UINT32_MAX) {
+        return false;
+    }
     _columnOrigin = static_cast<int32_t>(minX - 2 - spareColumns);
     _rowOrigin = minY - 3;
     _layerOrigin = minLayer - 1;
@@ -50,7 +53,11 @@ bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
     _layers = static_cast<int32_t>(layers);
     _occupied.assign(static_cast<std::size_t>(rows * layers), 0);
     _above.assign(static_cast<std::size_t>(rows * layers), 0);
-    _tileAt.resize(static_cast<std::size_t>(rows * layers) * 64);
+    const auto cells = static_cast<std::size_t>(rows * layers) * 64;
+    if (cells > _tileAtSize) {
+        _tileAt.reset(new uint32_t[cells]);
+        _tileAtSize = cells;
+    }
 
     _idBitmap = int64_t{maxId} - minId < kMaxIdSpan;
     _idOrigin = minId;
@@ -64,7 +71,7 @@ bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
         const uint64_t bit = uint64_t{1} << c.bit;
         if (row & bit) return false;  // two tiles at one position
         row |= bit;
-        _tileAt[Row(c.layer, c.row) * 64 + static_cast<std::size_t>(c.bit)] = i;
+        _tileAt[Row(c.layer, c.row) * 64 + static_cast<std::size_t>(c.bit)] = static_cast<uint32_t>(i);
         if (_idBitmap) {
             if (!TakeId(t.ID())) return false;
         } else {
@@ -104,7 +111,7 @@ bool FreedomGrid::Add(const GridPos& position, int32_t id, std::size_t index) {
     const uint64_t bit = uint64_t{1} << c.bit;
     if ((row & bit) || !TakeId(id)) return false;
     row |= bit;
-    _tileAt[Row(c.layer, c.row) * 64 + static_cast<std::size_t>(c.bit)] = index;
+    _tileAt[Row(c.layer, c.row) * 64 + static_cast<std::size_t>(c.bit)] = static_cast<uint32_t>(index);
     UpdateAboveBelow(c);
     return true;
 }

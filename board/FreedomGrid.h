@@ -5,6 +5,7 @@
 // two columns over within one row; both become a few mask tests instead of scans over
 // all tiles. Internal to the rule code of BoardData.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "board/Geometry.h"
@@ -16,8 +17,8 @@ class FreedomGrid {
 public:
     // Takes in the board tiles of the list. False when the grid could answer differently
     // from the literal rule, which the callers then use instead: two board tiles with one
-    // id (a blocker is never a tile with the tested tile's id) or one position, or a board
-    // wider than the grid holds.
+    // id (a blocker is never a tile with the tested tile's id) or one position, a board
+    // wider than the grid holds, or more tiles than it can index.
     bool Build(const std::vector<TileData>& tiles);
 
     // The tile at index `index` of the list, with this id, joins the board at the
@@ -42,7 +43,7 @@ public:
                 while (bits) {
                     const int bit = __builtin_ctzll(bits);
                     bits &= bits - 1;
-                    visit(_tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]);
+                    visit(static_cast<std::size_t>(_tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]));
                 }
             }
         }
@@ -80,7 +81,10 @@ private:
     int32_t _layers = 0;
     std::vector<uint64_t> _occupied;   // [layer][row]
     std::vector<uint64_t> _above;      // [layer][row]: union of all higher layers
-    std::vector<std::size_t> _tileAt;  // [layer][row][column]: list index of the tile there
+    // [layer][row][column]: list index of the tile there; only read where a bit of
+    // _occupied is set, so the rest stays uninitialised.
+    std::unique_ptr<uint32_t[]> _tileAt;
+    std::size_t _tileAtSize = 0;
     // Ids on the board, as bits from _idOrigin; without the bitmap (ids spread too far)
     // the grid cannot take tiles in one by one.
     bool _idBitmap = false;
