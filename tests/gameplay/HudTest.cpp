@@ -168,6 +168,43 @@ TEST_F(HudTest, TheFlowerTutorialLetsOnlyFlowersBeTappedUntilTheyAreGone) {
     EXPECT_TRUE(app.Tile(2).IsClickable());
 }
 
+TEST_F(HudTest, TheEffectTilesTutorialHoldsInputThroughEachMatchAndHidesThePowerUps) {
+    Deal(kRowAndStack);
+    BoardData& board = app.boardData();
+    board.TutorialId = "effect_tiles";
+    app.Tile(1).FreezeValue(2);
+    board.CheckInteractableTiles();
+    GameplayTutorial& tutorial = game.hud.tutorial;
+    ASSERT_TRUE(tutorial.TryShowTutorial());
+    EXPECT_EQ(tutorial.panelKey, "tutorial_frozen_tiles");
+    EXPECT_FALSE(game.hud.ShowsPowerUpsBar());
+    EXPECT_TRUE(app.Tile(3).IsClickable() && app.Tile(3).IsInteractable()) << "the frozen tile's partner";
+    app.frames.Advance(0.5);  // the lift
+
+    InputsHandler& inputs = app.core.inputsHandler;
+    app.TapPair(2, 5);
+    app.frames.Step();
+    ASSERT_FALSE(app.board().MatchingTiles().empty()) << "the pair is still flying";
+    EXPECT_TRUE(inputs.HasProcess(BlockerProcesses::EffectTiles));
+    EXPECT_TRUE(inputs.GameplayBlocked());
+    app.frames.Advance(1.5);
+    EXPECT_FALSE(inputs.HasProcess(BlockerProcesses::EffectTiles)) << "released by the step after the match";
+    EXPECT_TRUE(tutorial.panelShown);
+    EXPECT_EQ(board.TutorialId, "effect_tiles");
+
+    // Once no tile is frozen, the next step ends the tutorial and the power-ups come back.
+    app.Tile(1).FreezeValue(0);
+    board.CheckInteractableTiles();
+    app.TapPair(0, 4);
+    app.frames.Advance(1.5);
+    EXPECT_FALSE(inputs.HasProcess(BlockerProcesses::EffectTiles));
+    EXPECT_TRUE(board.TutorialId.empty());
+    EXPECT_FALSE(tutorial.panelShown);
+    EXPECT_TRUE(game.hud.ShowsPowerUpsBar());
+    for (TileData* tile : board.BoardTiles())
+        EXPECT_TRUE(tile->IsClickable() && !tile->IsTutorial()) << tile->ID();
+}
+
 TEST_F(HudTest, TheTopBarCountsTheFreePairsAndTheLevel) {
     Deal(kRowAndStack);
     game.hud.topBar.ReloadView();
