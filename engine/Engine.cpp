@@ -61,23 +61,24 @@ bool Engine::Init() {
     return true;
 }
 
-Vec2 Engine::ToPixels(float x, float y) const {
-    // Mouse coordinates are in window points; the scene works in drawable pixels.
-    if (!_renderer.Window()) return {x, y};
+Vec2 Engine::WindowPointsPerPixel() const {
+    if (!_renderer.Window()) return {1, 1};
     int ww = 0, wh = 0;
     SDL_GetWindowSize(_renderer.Window(), &ww, &wh);
-    if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return {x, y};
-    return {x * static_cast<float>(_scene.ScreenWidth()) / static_cast<float>(ww),
-            y * static_cast<float>(_scene.ScreenHeight()) / static_cast<float>(wh)};
+    if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return {1, 1};
+    return {static_cast<float>(ww) / static_cast<float>(_scene.ScreenWidth()),
+            static_cast<float>(wh) / static_cast<float>(_scene.ScreenHeight())};
+}
+
+Vec2 Engine::ToPixels(float x, float y) const {
+    // Mouse coordinates are in window points; the scene works in drawable pixels.
+    Vec2 scale = WindowPointsPerPixel();
+    return {x / scale.x, y / scale.y};
 }
 
 Vec2 Engine::ToWindow(Vec2 screen) const {
-    if (!_renderer.Window()) return screen;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(_renderer.Window(), &ww, &wh);
-    if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return screen;
-    return {screen.x * static_cast<float>(ww) / static_cast<float>(_scene.ScreenWidth()),
-            screen.y * static_cast<float>(wh) / static_cast<float>(_scene.ScreenHeight())};
+    Vec2 scale = WindowPointsPerPixel();
+    return {screen.x * scale.x, screen.y * scale.y};
 }
 
 void Engine::PollEvents() {

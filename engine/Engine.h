@@ -91,6 +91,8 @@ private:
     // Window events, then the due updates; returns how many updates ran.
     int RunFrame();
     void PushMouseEvent(Uint32 type, Vec2 screen);
+    // Window points per drawable pixel on each axis: 0.5 on a double-density screen.
+    Vec2 WindowPointsPerPixel() const;
     Vec2 ToPixels(float x, float y) const;
 
     EngineOptions _options;
