@@ -1,5 +1,6 @@
 #include "apps/game/Game.h"
 
+#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -15,6 +16,19 @@ std::vector<ReactiveVariableBase*> Join(std::vector<ReactiveVariableBase*> varia
                                         const std::vector<ReactiveVariableBase*>& more) {
     variables.insert(variables.end(), more.begin(), more.end());
     return variables;
+}
+
+// Names as the power-up buttons and the settings toggles carry them ("hint", "sounds").
+std::optional<PowerUps> PowerUpByName(const std::string& name) {
+    for (PowerUps powerUp : AllPowerUps)
+        if (name == PowerUpName(powerUp)) return powerUp;
+    return std::nullopt;
+}
+
+std::optional<Settings> SettingByName(const std::string& name) {
+    for (int i = 0; i < kSettingsCount; ++i)
+        if (name == SettingLabelKey(static_cast<Settings>(i))) return static_cast<Settings>(i);
+    return std::nullopt;
 }
 
 std::string PrepareDataDir(const std::filesystem::path& dir) {
@@ -230,6 +244,43 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "expect-tiles-left N");
+    runner.Register(
+        "expect-counter",
+        [this](const ScriptRunner::Args& a) {
+            long expected = 0;
+            if (a.size() != 2 || !ScriptRunner::ParseInt(a[1], expected))
+                return Result::BadArguments("expected a power-up name and a number");
+            std::optional<PowerUps> powerUp = PowerUpByName(a[0]);
+            if (!powerUp) return Result::BadArguments(fmt::format("no power-up \"{}\"", a[0]));
+            const int found = _powerUps.handler.GetPowerUpCount(*powerUp);
+            if (found != expected)
+                return Result::Fail(1, fmt::format("expected {} {}, found {}", expected, a[0], found));
+            return Result::Continue();
+        },
+        "expect-counter NAME N");
+    runner.Register(
+        "expect-setting",
+        [this](const ScriptRunner::Args& a) {
+            if (a.size() != 2 || (a[1] != "on" && a[1] != "off"))
+                return Result::BadArguments("expected a setting name and on or off");
+            std::optional<Settings> setting = SettingByName(a[0]);
+            if (!setting) return Result::BadArguments(fmt::format("no setting \"{}\"", a[0]));
+            const char* found = _core.settingsHandler.GetValue(*setting) ? "on" : "off";
+            if (a[1] != found)
+                return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
+            return Result::Continue();
+        },
+        "expect-setting NAME on|off");
+    runner.Register(
+        "dump-board",
+        [this](const ScriptRunner::Args& a) {
+            if (a.size() != 1) return Result::BadArguments("expected a file path");
+            std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+            out << _game.boardManager.BoardData().ToJson(2) << "\n";
+            if (!out.flush()) return Result::Fail(1, fmt::format("could not write {}", a[0]));
+            return Result::Continue();
+        },
+        "dump-board PATH");
 }
 
 }  // namespace mahjong

@@ -79,7 +79,9 @@ public:
     bool OnBackKey() { return _shell.OnBackKey(); }
 
     // wait, tap, screenshot and quit from the engine, the shell's press, expect-screen and
-    // back, plus the game's commands.
+    // back, plus the game's commands: expect-level, tap-tile, play-hint, expect-tiles-left,
+    // expect-counter NAME N (a power-up's stock), expect-setting NAME on|off and dump-board
+    // PATH (the live board in its saved JSON form).
     void RegisterScriptCommands(ScriptRunner& runner);
     // The level number the player sees (the saved level counts from zero).
     int DisplayedLevel() const { return _core.playerLevelVariable.Value() + 1; }

@@ -85,6 +85,16 @@ void ShellScreen::BuildOnce() {
     if (_built) return;
     _built = true;
     _host.GetEngine().GetScene().Ui().AddChild(_root);
+    if (_state.IsPopup()) {
+        // A popup takes every tap meant for the screens beneath it, also where it draws
+        // nothing; its own nodes, built above this one, still get theirs.
+        auto blocker = Node::Create("tap_blocker");
+        Collider collider;
+        collider.layer = kUiColliderLayer;
+        collider.size = {1e6f, 1e6f};
+        blocker->SetCollider(collider);
+        _root->AddChild(blocker);
+    }
     Build();
 }
 

@@ -106,14 +106,15 @@ public:
     std::unique_ptr<Game> game;
 };
 
-// The game binary run headless on the folder's "data" with a script of these lines.
+// The game binary run headless on the folder's "data" with a script of these lines; the
+// content folder is the shipped one unless given.
 struct GameRun {
     int exitCode = -1;
     std::string errors;
 };
 
 inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines,
-                       const std::string& name) {
+                       const std::string& name, const std::string& contentDir = MAHJONG_CONTENT_DIR) {
     std::string script = folder.File(name + ".txt");
     {
         std::ofstream out(script);
@@ -122,7 +123,7 @@ inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>&
     }
     std::string errors = folder.File(name + ".err");
     std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" +
-                          folder.File("data") + "' --content '" MAHJONG_CONTENT_DIR "' --script '" + script +
+                          folder.File("data") + "' --content '" + contentDir + "' --script '" + script +
                           "' 2>'" + errors + "'";
     GameRun run;
     int status = std::system(command.c_str());
