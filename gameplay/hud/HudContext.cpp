@@ -5,6 +5,11 @@ namespace mahjong {
 HudContext::HudContext(const GameplayPlatform& p, GameplayCore& core, GameplayContext& game,
                        PowerUpsContext& powerUps, const HudServices& s)
     : noMovesShownCountVariable(p.dispatcher, "PlayerData_NoMovesShownCount", 0),
+      extraTilesConfig(p.dispatcher, core.remoteConfigSystem, HudConfigKeys::ExtraTilesData,
+                       ReadContentDefault<ExtraTilesData>(core.content, HudConfigKeys::ExtraTilesData)),
+      delayNoAdOptionConfig(
+          p.dispatcher, core.remoteConfigSystem, ConfigKeys::DelayNoAdOption,
+          ReadContentDefault<DelayNoAdOptionData>(core.content, ConfigKeys::DelayNoAdOption)),
       tutorial({game.boardManager, core.inputsHandler, s.analyticsHandler, core.playerLevelVariable}),
       readyQueue(core, tutorial, p.tasks),
       topBar(game.boardManager, core.playerLevelVariable, tutorial),
@@ -21,7 +26,17 @@ HudContext::HudContext(const GameplayPlatform& p, GameplayCore& core, GameplayCo
                .analyticsHandler = s.analyticsHandler,
                .riverRaceSystem = s.riverRaceSystem,
                .tasks = p.tasks}),
-      win({core.uiSystem, core.winState, game.boardManager, game.gameplayManager, p.tasks, p.random}),
+      win({.uiSystem = core.uiSystem,
+           .winState = core.winState,
+           .boardManager = game.boardManager,
+           .gameplayManager = game.gameplayManager,
+           .playerLevelVariable = core.playerLevelVariable,
+           .analyticsHandler = s.analyticsHandler,
+           .rewardedAds = powerUps.rewardedAds,
+           .extraTilesConfig = extraTilesConfig,
+           .delayConfig = delayNoAdOptionConfig,
+           .tasks = p.tasks,
+           .random = p.random}),
       _core(core),
       _game(game),
       _boardView(dynamic_cast<UIView_Board*>(&game.boardManager.BoardView())) {
@@ -39,6 +54,8 @@ HudContext::~HudContext() {
 }
 
 void HudContext::Enable() {
+    extraTilesConfig.Enable();
+    delayNoAdOptionConfig.Enable();
     tutorial.Enable();
     readyQueue.Enable();
     topBar.Enable();

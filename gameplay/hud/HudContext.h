@@ -6,6 +6,7 @@
 //   HudContext hud(platform, core, game, powerUps, {store, inventory, ads, analytics, riverRace});
 //   save group: ... + hud.SavedVariables()
 //   hud.Enable();   // with the others, before the initializer starts
+//   hud.win.grove = {canPlay, hasTilesForUpgrade, &groveHandler};   // the grove's offers
 //
 // When the board controller draws through the scene's board view, the hud hands it the
 // bars it shows and hides (the gameplay screen's top bar and power-ups bar), the top bar's
@@ -13,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/config/RemoteRecords.h"
+#include "gameplay/hud/ExtraTilesData.h"
 #include "gameplay/hud/GameplayReadyQueue.h"
 #include "gameplay/hud/GameplayTopBar.h"
 #include "gameplay/hud/GameplayTutorial.h"
@@ -58,6 +61,8 @@ public:
     std::function<float()> bannerHeight;
 
     IntVariable noMovesShownCountVariable;
+    ExtraTilesDataVariable_Configurable extraTilesConfig;
+    DelayNoAdOptionDataVariable_Configurable delayNoAdOptionConfig;
     GameplayTutorial tutorial;
     GameplayReadyQueue readyQueue;
     GameplayTopBar topBar;

@@ -20,6 +20,10 @@ constexpr float kBoardMarginTop = 90;
 constexpr float kBoardMarginBottom = 60;
 constexpr Vec2 kTutorialPanelSize{900, 220};
 constexpr float kTutorialPanelGap = 30;
+constexpr Vec2 kWinNextLarge{520, 150};
+constexpr Vec2 kWinButtonSmall{420, 150};
+constexpr float kWinButtonsX = 230;
+constexpr float kWinButtonsY = 320;
 
 }  // namespace
 
@@ -211,28 +215,62 @@ HudWinScreen::HudWinScreen(ScreenHost& host, GameplayCore& core, HudContext& hud
 
 void HudWinScreen::Build() {
     const ShellArt& art = _host.Art();
+    // A tap anywhere hurries the sequence to its end; the buttons lie above it.
+    _hurry = UIButton::Create("hurry", std::nullopt, {4000, 4000});
+    _hurry->onClick = [this] { _hud.win.SetFinalState(); };
+    Anchor(_hurry, {{0.5f, 0.5f}, {0, 0}});
     Node::Ptr ribbon = MakePanel(art, "ribbon", {760, 170}, ShellColors::Gold, 60);
     _title = MakeLabel("title", "", 72, ShellColors::White, true);
     ribbon->AddChild(_title);
     Anchor(ribbon, {{0.5f, 1}, {0, -420}});
     _quote = MakeLabel("quote", "", 44, ShellColors::Ink, false, TextAlign::Center, 820);
     Anchor(_quote, {{0.5f, 0.5f}, {0, 60}});
-    _next = MakeButton(art, "next", {520, 150}, ShellColors::Green, "", 60);
+    _next = MakeButton(art, "next", kWinNextLarge, ShellColors::Green, "", 56);
     _next->onClick = [this] { _hud.win.OnNextClicked(); };
-    Anchor(_next, {{0.5f, 0}, {0, 320}});
+    Anchor(_next, {{0.5f, 0}, {0, kWinButtonsY}});
     Register("next", _next);
+    _multiply = MakeButton(art, "multiply", kWinButtonSmall, ShellColors::Gold, "", 56);
+    _multiply->onClick = [this] { _hud.win.OnMultiplyClicked(); };
+    Anchor(_multiply, {{0.5f, 0}, {-kWinButtonsX, kWinButtonsY}});
+    Register("multiply", _multiply);
 }
 
 void HudWinScreen::Relabel() {
+    const WinScreen& win = _hud.win;
     _title->SetText(Text("well_done"));
-    _next->Label()->SetText(Text("next"));
+    const char* next = win.nextButton == WinScreen::NextButton::Grove       ? "harmony_grove"
+                       : win.nextButton == WinScreen::NextButton::Adventure ? "adventure"
+                                                                            : "next";
+    const Vec2 size = win.nextButtonsLarge ? kWinNextLarge : kWinButtonSmall;
+    SetFittedText(*_next->Label(), Text(next), 56, size.x - 60);
+    SetFittedText(*_multiply->Label(), Format("multiply_tiles", {std::to_string(win.offerMultiplier)}), 56,
+                  kWinButtonSmall.x - 60);
+    _labelled = {win.nextButton, win.nextButtonsLarge, win.offerMultiplier};
 }
 
 void HudWinScreen::Update() {
     const WinScreen& win = _hud.win;
     _quote->SetText(Text(win.quoteKey));
     _quote->SetVisible(win.step >= WinScreen::Step::Quote);
-    _next->SetVisible(win.buttonsShown);
+    _multiply->SetVisible(win.offerShown && win.step >= WinScreen::Step::BottomButtons);
+
+    // The large next button stands alone; the small one sits beside the offer.
+    if (std::make_tuple(win.nextButton, win.nextButtonsLarge, win.offerMultiplier) != _labelled) {
+        _next->SetSize(win.nextButtonsLarge ? kWinNextLarge : kWinButtonSmall);
+        Anchor(_next, {{0.5f, 0}, {win.nextButtonsLarge ? 0 : kWinButtonsX, kWinButtonsY}});
+        Relabel();
+    }
+    if (win.buttonsShown && !_next->Visible()) {
+        _next->SetVisible(true);
+        if (win.buttonsFadeSeconds > 0) {
+            _next->SetAlpha(0);
+            _host.GetEngine().Tweens().Fade(_next, 1, win.buttonsFadeSeconds);
+        } else {
+            _next->SetAlpha(1);
+        }
+    }
+    if (!win.buttonsShown) _next->SetVisible(false);
+    _next->SetInteractable(win.buttonsClickable);
 }
 
 }  // namespace mahjong

@@ -4,6 +4,7 @@
 // screen. Each reads its model every frame while shown; buttons are registered by name
 // for scripts: "hint", "undo", "shuffle", "bomb", "restart", "next", "close", "buy".
 #include <map>
+#include <tuple>
 
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/screens/ShellScreen.h"
@@ -77,9 +78,13 @@ protected:
 
 private:
     HudContext& _hud;
+    UIButton::Ptr _hurry;
     UILabel::Ptr _title;
     UILabel::Ptr _quote;
     UIButton::Ptr _next;
+    UIButton::Ptr _multiply;
+    // What the labels and the next button's form were last made for.
+    std::tuple<WinScreen::NextButton, bool, int> _labelled{WinScreen::NextButton::Play, true, 0};
 };
 
 // The three views, built on a host: `HudViews views(host, core, hud, powerUps);` before

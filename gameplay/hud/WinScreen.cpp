@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace mahjong {
 
 WinScreen::WinScreen(Wiring w)
@@ -9,6 +11,11 @@ WinScreen::WinScreen(Wiring w)
       _winState(w.winState),
       _boardManager(w.boardManager),
       _gameplayManager(w.gameplayManager),
+      _playerLevelVariable(w.playerLevelVariable),
+      _analyticsHandler(w.analyticsHandler),
+      _rewardedAds(w.rewardedAds),
+      _extraTilesConfig(w.extraTilesConfig),
+      _delayConfig(w.delayConfig),
       _tasks(w.tasks),
       _random(w.random) {}
 
@@ -26,6 +33,7 @@ void WinScreen::Enable() {
 void WinScreen::Disable() {
     _subscriptions.clear();
     _sequence.Cancel();
+    _buttonsDelay.Cancel();
 }
 
 void WinScreen::OnShown() {
@@ -33,12 +41,20 @@ void WinScreen::OnShown() {
     // Coming back to the screen of the same board (from another screen) replays nothing.
     if (board.RewardsClaimed) return;
     _sequence.Cancel();
+    _buttonsDelay.Cancel();
     step = Step::Idle;
+    stepsRun.clear();
     buttonsShown = false;
+    buttonsClickable = false;
+    buttonsFadeSeconds = 0;
+    tilesMultiplier = 1;
+    _paid = false;
     _hurry = false;
+    _adPending = false;
     board.RewardsClaimed = true;
     ++runs;
     ReloadQuoteView();
+    ReloadButtonsView();
     _sequence = _tasks.Start(Sequence());
 }
 
@@ -46,44 +62,127 @@ void WinScreen::ReloadQuoteView() {
     quoteKey = fmt::format("win_quote_{}", _random.Range(1, TotalQuotes + 1));
 }
 
+bool WinScreen::GroveOpenForThisBoard() const {
+    if (!grove.canPlay || !grove.canPlay()) return false;
+    if (!_boardManager.BoardData().IsAdventureGame()) return true;
+    return grove.handler && grove.handler->IsUnlockedForAdventures();
+}
+
+void WinScreen::ReloadButtonsView() {
+    const bool groveOpen = GroveOpenForThisBoard();
+    const ExtraTilesData& extra = _extraTilesConfig.Value();
+    // Once paid, the offer is gone for this board.
+    offerShown = !_paid && groveOpen && extra.enabled &&
+                 _playerLevelVariable.Value() >= extra.level_unlock - 1;
+    offerMultiplier = extra.extra_tiles_multiplier;
+    if (groveOpen && grove.hasTilesForUpgrade && grove.hasTilesForUpgrade())
+        nextButton = NextButton::Grove;
+    else
+        nextButton = _boardManager.BoardData().IsAdventureGame() ? NextButton::Adventure : NextButton::Play;
+    nextButtonsLarge = !offerShown;
+}
+
 Task<> WinScreen::Wait(double seconds) {
     if (!_hurry) co_await Delay(seconds);
 }
 
+void WinScreen::Enter(Step s) {
+    step = s;
+    stepsRun.push_back(s);
+}
+
 Task<> WinScreen::Sequence() {
-    step = Step::Bursts;
+    const bool adventure = _boardManager.BoardData().IsAdventureGame();
+    Enter(Step::Bursts);
     co_await Wait(0.2);
-    step = Step::Ornaments;
+    Enter(Step::Ornaments);
     co_await Wait(0.35);
-    step = Step::Ribbon;
+    Enter(Step::Ribbon);
     co_await Wait(0.3);
-    step = Step::Quote;
+    if (adventure) Enter(Step::AdventureGroveTiles);
+    Enter(Step::Quote);
     co_await Wait(0.3);
-    step = Step::Buttons;
+    Enter(Step::BottomButtons);
+    co_await Wait(0.3);
+    Enter(Step::LevelBadge);
+    co_await Wait(0.3);
+    Enter(Step::RiverRace);
+    Enter(Step::GroveTiles);
+    Enter(Step::WisdomResult);
+    Enter(Step::ProgressRewards);
+    Enter(Step::NextButtons);
+    ShowNextButtons();
+    co_await Wait(0.3);
+    Enter(Step::Done);
+}
+
+void WinScreen::ShowNextButtons() {
+    const DelayNoAdOptionData& delay = _delayConfig.Value();
+    if (offerShown && delay.enable_level_end_reward && delay.delay_seconds_level_end_reward > 0) {
+        buttonsShown = false;
+        buttonsClickable = false;
+        _buttonsDelay.Cancel();
+        _buttonsDelay = _tasks.DelayedCall(delay.delay_seconds_level_end_reward,
+                                           [this] { RevealNextButtons(NextButtonsFadeSeconds); });
+        return;
+    }
+    RevealNextButtons(0);
+}
+
+void WinScreen::RevealNextButtons(float fadeSeconds) {
     buttonsShown = true;
-    co_await Wait(0.3);
-    step = Step::LevelBadge;
-    co_await Wait(0.3);
-    step = Step::Done;
+    buttonsClickable = true;
+    buttonsFadeSeconds = fadeSeconds;
 }
 
 void WinScreen::SetFinalState() {
     _hurry = true;
     if (_sequence.IsDone()) return;
     _sequence.Cancel();
-    buttonsShown = true;
     step = Step::Done;
+    // The hold of the next buttons is not part of the sequence: it runs its course.
+    if (!buttonsShown && _buttonsDelay.IsDone()) ShowNextButtons();
 }
 
 void WinScreen::SkipAnimation() {
     _sequence.Cancel();
-    buttonsShown = true;
 }
 
 void WinScreen::OnNextClicked() {
-    if (!_uiSystem.IsCurrent(_winState)) return;
+    if (!_uiSystem.IsCurrent(_winState) || !buttonsClickable) return;
     SkipAnimation();
-    _gameplayManager.StartGame(GameStartParameters(GameType::Progression, "next"));
+    if (nextButton == NextButton::Play)
+        _gameplayManager.StartGame(GameStartParameters(GameType::Progression, "next"));
+    else
+        _gameplayManager.LeaveGameplay();
+}
+
+void WinScreen::OnMultiplyClicked() {
+    if (!offerShown || _adPending || !grove.handler || step < Step::BottomButtons) return;
+    _adPending = true;
+    std::weak_ptr<WinScreen*> self = _self;
+    const int run = runs;
+    _rewardedAds.ShowRewarded(MultiplyPlacement, [self, run](bool rewarded) {
+        auto alive = self.lock();
+        if (!alive) return;
+        WinScreen& win = **alive;
+        win._adPending = false;
+        // A later board's screen is not paid for this one.
+        if (!rewarded || run != win.runs || !win.offerShown) return;
+        const int multiplier = win._extraTilesConfig.Value().extra_tiles_multiplier;
+        win._analyticsHandler.SendWayfarerMilestone("multiply_reward");
+        win._analyticsHandler.SendFtueEvent(fmt::format("double_tiles_level_{}", win._playerLevelVariable.Value()));
+        win.grove.handler->AddTiles(std::max(0, win._boardManager.BoardData().TilesCollected() * (multiplier - 1)));
+        win._paid = true;
+        win.tilesMultiplier = std::max(1, multiplier);
+        win.offerShown = false;
+        win.nextButtonsLarge = true;
+        // With the offer gone the next buttons have nothing to wait for.
+        if (!win._buttonsDelay.IsDone()) {
+            win._buttonsDelay.Cancel();
+            win.RevealNextButtons(NextButtonsFadeSeconds);
+        }
+    });
 }
 
 }  // namespace mahjong

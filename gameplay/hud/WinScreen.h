@@ -1,28 +1,75 @@
 #pragma once
 // The win screen: once per won board it plays its sequence (bursts, ornaments, ribbon,
-// quote, buttons, level badge) and offers the next step. A tap hurries the sequence to its
-// final state; `next` starts the next level.
+// quote, the multiply-tiles offer, level badge, the feature steps, the next buttons) and
+// offers the next step. A tap hurries the sequence to its final state.
+//
+// The multiply-tiles offer shows while the harmony grove can be played: a rewarded ad pays
+// the board's collected tiles again (`ExtraTilesData`). While it shows, the next buttons
+// take their small form and, when the delay record asks for it, stay hidden for a while so
+// that the offer is seen first.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/config/DelayNoAdOptionData.h"
 #include "app/ui/UISystem.h"
+#include "app/variables/RecordVariable.h"
 #include "base/Random.h"
 #include "engine/Task.h"
 #include "gameplay/flow/GameplayContext.h"
+#include "gameplay/hud/ExtraTilesData.h"
+#include "gameplay/powerups/IRewardedAds.h"
 
 namespace mahjong {
 
 class WinScreen {
 public:
     static constexpr int TotalQuotes = 183;
+    static constexpr const char* MultiplyPlacement = "multiply_tiles_collected";
+    static constexpr float NextButtonsFadeSeconds = 0.3f;
 
-    // The steps of the sequence, in order.
-    enum class Step { Idle, Bursts, Ornaments, Ribbon, Quote, Buttons, LevelBadge, Done };
+    // The steps of the sequence, in order. The river race, grove, wisdom and progress-rewards
+    // steps belong to features whose views are not built: the sequence passes them at once.
+    enum class Step {
+        Idle,
+        Bursts,
+        Ornaments,
+        Ribbon,
+        AdventureGroveTiles,
+        Quote,
+        BottomButtons,
+        LevelBadge,
+        RiverRace,
+        GroveTiles,
+        WisdomResult,
+        ProgressRewards,
+        NextButtons,
+        Done
+    };
+    // Where the next button leads.
+    enum class NextButton { Play, Adventure, Grove };
+
+    // What the win screen asks of the harmony grove. Without `canPlay` the grove cannot be
+    // played and its offers stay hidden.
+    struct Grove {
+        std::function<bool()> canPlay;
+        // Enough tiles for the next upgrade: the grove button replaces the play button.
+        std::function<bool()> hasTilesForUpgrade;
+        // Receives the multiplied tiles; also says whether adventures pay the grove.
+        IHarmonyGroveHandler* handler = nullptr;
+    };
 
     struct Wiring {
         UISystem& uiSystem;
         UIStateBase& winState;
         BoardManager& boardManager;
         GameplayManager& gameplayManager;
+        IntVariable& playerLevelVariable;
+        IAnalyticsHandler& analyticsHandler;
+        IRewardedAds& rewardedAds;
+        const RecordVariable<ExtraTilesData>& extraTilesConfig;
+        const RecordVariable<DelayNoAdOptionData>& delayConfig;
         TaskRunner& tasks;
         IRandom& random;
     };
@@ -37,33 +84,70 @@ public:
 
     // Picks the quote shown under the title.
     void ReloadQuoteView();
+    // The offer and the next buttons for the won board.
+    void ReloadButtonsView();
     // Completes the running step at once and skips every later wait.
     void SetFinalState();
     // Stops the sequence where it is.
     void SkipAnimation();
-    // The next button: the next level of the progression.
+    // The next buttons: the next level (or home after an adventure or for the grove, whose
+    // screens are not built).
     void OnNextClicked();
+    // The multiply button: a rewarded ad, then the extra tiles.
+    void OnMultiplyClicked();
 
     Step step = Step::Idle;
+    // The steps of the last run, in the order they were entered.
+    std::vector<Step> stepsRun;
     std::string quoteKey;
+
+    NextButton nextButton = NextButton::Play;
+    // The large form stands alone; the small one sits beside the offer.
+    bool nextButtonsLarge = true;
     bool buttonsShown = false;
+    bool buttonsClickable = false;
+    // Seconds the next buttons take to fade in when they appear (0: at once).
+    float buttonsFadeSeconds = 0;
+
+    // The multiply offer is available for this board (shown from the bottom buttons' step).
+    bool offerShown = false;
+    int offerMultiplier = 2;
+    // The board's tiles as paid: 1, or the multiplier once the ad paid.
+    int tilesMultiplier = 1;
     // Sequences started so far (one per won board).
     int runs = 0;
+
+    Grove grove;
 
 private:
     void OnShown();
     Task<> Sequence();
     Task<> Wait(double seconds);
+    void Enter(Step s);
+    bool GroveOpenForThisBoard() const;
+    // The next buttons' turn: at once, or after the delay while the offer shows.
+    void ShowNextButtons();
+    void RevealNextButtons(float fadeSeconds);
 
     UISystem& _uiSystem;
     UIStateBase& _winState;
     BoardManager& _boardManager;
     GameplayManager& _gameplayManager;
+    IntVariable& _playerLevelVariable;
+    IAnalyticsHandler& _analyticsHandler;
+    IRewardedAds& _rewardedAds;
+    const RecordVariable<ExtraTilesData>& _extraTilesConfig;
+    const RecordVariable<DelayNoAdOptionData>& _delayConfig;
     TaskRunner& _tasks;
     IRandom& _random;
     bool _hurry = false;
+    bool _adPending = false;
+    bool _paid = false;
     std::vector<Subscription> _subscriptions;
     Task<> _sequence;
+    Task<> _buttonsDelay;
+    // Lets an ad answer that arrives after this screen is gone find nothing.
+    std::shared_ptr<WinScreen*> _self = std::make_shared<WinScreen*>(this);
 };
 
 }  // namespace mahjong

@@ -35,6 +35,7 @@ PowerUpsContext::PowerUpsContext(const GameplayPlatform& p, GameplayCore& core, 
                .fireworksAnimator = s.fireworksAnimator,
                .tasks = p.tasks,
                .random = p.random}),
+      rewardedAds(s.rewardedAds),
       _game(game) {
     auto makeButton = [&](PowerUps powerUp, const char* placement, bool inGameplay,
                           const UIStateBase* state) {

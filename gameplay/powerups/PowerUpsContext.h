@@ -70,6 +70,8 @@ public:
     std::unique_ptr<PowerUpButton> noMovesShuffleButton;
     std::unique_ptr<PowerUpButton> noMovesThawShuffleButton;
     std::unique_ptr<PowerUpButton> noMovesBombButton;
+    // The rewarded ads the buttons show; the gameplay screens offer others through them.
+    IRewardedAds& rewardedAds;
 
 private:
     GameplayContext& _game;

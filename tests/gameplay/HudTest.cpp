@@ -128,6 +128,113 @@ TEST_F(HudTest, AWonGameShowsTheWinSequenceOnceAndNextStartsTheNextLevel) {
     EXPECT_EQ(app.boardData().Level, 4);
 }
 
+// The win screen of a small board, with the grove wired as the game wires it.
+class HudWinTest : public HudTest {
+protected:
+    WinScreen& win = game.hud.win;
+    bool groveOpen = true;
+
+    void SetUp() override {
+        HudTest::SetUp();
+        win.grove = {[this] { return groveOpen; }, {}, &app.grove};
+        game.hud.extraTilesConfig.Value(ExtraTilesData{true, 5, 3});
+        game.hud.delayNoAdOptionConfig.Value(DelayNoAdOptionData{true, 2.0f, false, 0});
+    }
+    // Plays the three pairs of kRowAndStack; the win screen opens.
+    void Win() {
+        Deal(kRowAndStack);
+        for (auto [a, b] : {std::pair{0, 4}, std::pair{2, 5}, std::pair{1, 3}}) {
+            app.TapPair(a, b);
+            app.frames.Advance(1.0);
+        }
+        for (int i = 0; i < 300 && app.current() != &app.core.winState; ++i)
+            app.frames.Step();
+        ASSERT_EQ(app.current(), &app.core.winState)
+            << app.boardData().TilesLeft() << " " << (app.current() ? app.current()->Name() : "");
+    }
+};
+
+TEST_F(HudWinTest, TheOfferHoldsTheSmallNextButtonsBackUntilTheDelayIsOver) {
+    Win();
+    EXPECT_TRUE(win.offerShown);
+    EXPECT_EQ(win.offerMultiplier, 3);
+    EXPECT_FALSE(win.nextButtonsLarge);
+    win.SetFinalState();
+    EXPECT_EQ(win.step, WinScreen::Step::Done);
+    EXPECT_FALSE(win.buttonsShown) << "the hold is not part of the sequence";
+    const int level = app.core.playerLevelVariable.Value();
+    win.OnNextClicked();
+    app.frames.Advance(0.1);
+    EXPECT_EQ(app.current(), &app.core.winState) << "not clickable while hidden";
+    EXPECT_EQ(app.core.playerLevelVariable.Value(), level);
+
+    app.frames.Advance(2.0);
+    EXPECT_TRUE(win.buttonsShown && win.buttonsClickable);
+    EXPECT_FLOAT_EQ(win.buttonsFadeSeconds, WinScreen::NextButtonsFadeSeconds);
+    win.OnNextClicked();
+    app.WaitForDeal();
+    EXPECT_EQ(app.current(), &app.core.gameplayState);
+}
+
+TEST_F(HudWinTest, AWatchedAdPaysTheCollectedTilesAgainAndFreesTheNextButtons) {
+    Win();
+    const int before = app.grove.PlayerTiles();
+    const int collected = app.boardData().TilesCollected();
+    app.frames.Advance(1.8);  // the sequence reaches the offer; the next buttons are held
+    ASSERT_FALSE(win.buttonsShown);
+    win.OnMultiplyClicked();
+    win.OnMultiplyClicked();  // a second tap while the ad plays asks for nothing more
+    app.frames.Step();
+    EXPECT_EQ(game.rewardedAds.placements, std::vector<std::string>{WinScreen::MultiplyPlacement});
+    EXPECT_EQ(app.grove.PlayerTiles() - before, collected * 2);
+    EXPECT_FALSE(win.offerShown);
+    EXPECT_EQ(win.tilesMultiplier, 3);
+    EXPECT_TRUE(win.nextButtonsLarge);
+    EXPECT_TRUE(win.buttonsShown && win.buttonsClickable);
+    const auto& milestones = app.analytics.Milestones();
+    EXPECT_NE(std::find(milestones.begin(), milestones.end(), "multiply_reward"), milestones.end());
+    EXPECT_EQ(app.analytics.EventsNamed("ftue_action").back().Parameter("step"),
+              "double_tiles_level_" + std::to_string(app.core.playerLevelVariable.Value()));
+}
+
+struct NoOfferCase {
+    const char* name;
+    bool groveOpen;
+    bool enabled;
+    int levelUnlock;
+};
+
+class HudWinNoOfferTest : public HudWinTest, public ::testing::WithParamInterface<NoOfferCase> {};
+
+TEST_P(HudWinNoOfferTest, TheLargeNextButtonComesAtOnceAndTheSequenceRunsThroughTheFeatureSteps) {
+    groveOpen = GetParam().groveOpen;
+    game.hud.extraTilesConfig.Value(ExtraTilesData{GetParam().enabled, GetParam().levelUnlock, 2});
+    Win();
+    EXPECT_FALSE(win.offerShown);
+    EXPECT_TRUE(win.nextButtonsLarge);
+    EXPECT_EQ(win.nextButton, WinScreen::NextButton::Play);
+    // The steps of the features that are not built pass at once.
+    app.frames.Advance(2.5);
+    EXPECT_EQ(win.step, WinScreen::Step::Done);
+    ASSERT_GE(win.stepsRun.size(), 6u);
+    const std::vector<WinScreen::Step> tail(win.stepsRun.end() - 6, win.stepsRun.end());
+    EXPECT_EQ(tail, (std::vector<WinScreen::Step>{WinScreen::Step::RiverRace, WinScreen::Step::GroveTiles,
+                                                  WinScreen::Step::WisdomResult, WinScreen::Step::ProgressRewards,
+                                                  WinScreen::Step::NextButtons, WinScreen::Step::Done}));
+    EXPECT_TRUE(win.buttonsShown && win.buttonsClickable);
+    EXPECT_FLOAT_EQ(win.buttonsFadeSeconds, 0);
+    win.OnMultiplyClicked();
+    app.frames.Step();
+    EXPECT_TRUE(game.rewardedAds.placements.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HudWinNoOfferTest,
+                         ::testing::Values(NoOfferCase{"GroveClosed", false, true, 5},
+                                           NoOfferCase{"OfferDisabled", true, false, 5},
+                                           // player level 11 after the win; 13 asks for 12
+                                           NoOfferCase{"LevelTooLow", true, true, 13}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HudTest, TheFirstLevelHidesTheTopBarAndItsHintChangesAfterTheSecondPair) {
     app.core.playerLevelVariable.Value(0);
     Deal(kRowAndStack);
