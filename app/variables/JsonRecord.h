@@ -10,9 +10,12 @@
 // Use the macro at namespace scope in the record's namespace. A member of the wrong type,
 // or text that is not a JSON object, throws (nlohmann::json::exception or
 // std::invalid_argument), which the variables treat as unreadable text.
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +30,68 @@ template <class J>
 void RequireObject(const J& j, const char* type) {
     if (!j.is_object()) throw std::invalid_argument(std::string("a ") + type + " must be a JSON object");
 }
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+
+// The JSON reader turns a fractional number into an integer with a plain conversion, which
+// is undefined for a value outside the integer's range; such a number is refused instead.
+template <class Int, class J>
+void RequireIntegerRange(const J& j) {
+    if (!j.is_number_float()) return;
+    // A value converts when its whole part lies in the range: strictly between min - 1 and
+    // max + 1 (both computed in double; NaN and infinities fail the comparison).
+    constexpr double below =
+        std::is_signed_v<Int> ? static_cast<double>(std::numeric_limits<Int>::min()) - 1.0 : -1.0;
+    constexpr double above = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
+    const double value = j.template get<double>();
+    if (!(value > below && value < above)) {
+        throw std::out_of_range("the number " + j.dump() + " does not fit an integer member");
+    }
+}
+
+// Reads a value as get_to does, refusing numbers that do not fit an integer target, also
+// inside arrays and objects of such values. Records go to their own from_json.
+template <class J, class T>
+void ReadJsonValue(const J& j, T& out) {
+    if constexpr (std::is_enum_v<T>) {
+        RequireIntegerRange<std::underlying_type_t<T>>(j);
+        j.get_to(out);
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        RequireIntegerRange<T>(j);
+        j.get_to(out);
+    } else if constexpr (IsVector<T>::value && !std::is_same_v<T, std::vector<bool>>) {
+        if (!j.is_array()) {
+            j.get_to(out);  // throws the reader's own type error
+            return;
+        }
+        T items;
+        items.reserve(j.size());
+        for (const auto& element : j) {
+            typename T::value_type item{};
+            ReadJsonValue(element, item);
+            items.push_back(std::move(item));
+        }
+        out = std::move(items);
+    } else if constexpr (IsStringMap<T>::value) {
+        if (!j.is_object()) {
+            j.get_to(out);
+            return;
+        }
+        T items;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            ReadJsonValue(it.value(), items[it.key()]);
+        out = std::move(items);
+    } else {
+        j.get_to(out);
+    }
+}
 }  // namespace detail
 
 // Text form of any JSON-convertible value. Invalid UTF-8 in strings is replaced rather than
@@ -39,7 +104,9 @@ std::string ToJsonText(const T& value) {
 // Throws on malformed text or a member of the wrong type.
 template <class T>
 T FromJsonText(const std::string& text) {
-    return OrderedJson::parse(text).template get<T>();
+    T value{};
+    detail::ReadJsonValue(OrderedJson::parse(text), value);
+    return value;
 }
 
 // Reads a record, logging and falling back to the construction defaults when the text is
@@ -60,7 +127,7 @@ T RecordFromTextOr(const std::string& text, const std::string& what, T fallback 
 #define MAHJONG_JSON_FROM_MEMBER_(m)                                              \
     if (auto mahjong_json_it = mahjong_json_j.find(#m);                           \
         mahjong_json_it != mahjong_json_j.end() && !mahjong_json_it->is_null()) { \
-        mahjong_json_it->get_to(mahjong_json_fresh.m);                            \
+        ::mahjong::detail::ReadJsonValue(*mahjong_json_it, mahjong_json_fresh.m); \
     }
 
 #define MAHJONG_JSON_RECORD(Type, ...)                                                                       \

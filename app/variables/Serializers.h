@@ -70,7 +70,7 @@ struct IntegerKeyMapSerializer {
             if (ec != std::errc() || end != name.data() + name.size()) {
                 throw std::invalid_argument("dictionary key '" + name + "' is not an integer");
             }
-            map[key] = it.value().template get<V>();
+            detail::ReadJsonValue(it.value(), map[key]);
         }
         return map;
     }

@@ -1,4 +1,4 @@
-// Saved texts found by fuzzing that used to hit undefined behaviour once read back.
+// Saved and remote texts found by fuzzing that used to hit undefined behaviour once read.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -6,11 +6,57 @@
 #include <gtest/gtest.h>
 
 #include "app/core/FrameStepper.h"
+#include "app/variables/DictionaryVariable.h"
+#include "app/variables/JsonRecord.h"
+#include "app/variables/RecordVariable.h"
 #include "app/variables/TimeUpdater.h"
 #include "app/variables/TimerWithOffsetVariable.h"
+#include "base/Dispatcher.h"
+#include "base/Log.h"
 
 namespace mahjong {
+
+enum class FuzzShade : int32_t { Light = 0, Dark = 1 };
+
+struct FuzzRecord {
+    int level = 7;
+    int64_t stamp = 0;
+    std::vector<int> weights;
+    FuzzShade shade = FuzzShade::Light;
+    float scale = 1.0f;
+};
+MAHJONG_JSON_RECORD(FuzzRecord, level, stamp, weights, shade, scale)
+
 namespace {
+
+// A fractional number too large for its integer member was converted anyway (undefined
+// behaviour); it now makes the text unreadable, so the record falls back to its default.
+TEST(JsonRecordFuzzTest, NumbersThatDoNotFitTheirIntegerMemberAreRefused) {
+    for (const char* text : {R"({"level":1e11})", R"({"level":-2147483649.0})", R"({"stamp":-9223372036856775808})",
+                             R"({"stamp":1e19})", R"({"weights":[1,2,1e300]})", R"({"shade":5e9})"}) {
+        EXPECT_THROW(FromJsonText<FuzzRecord>(text), std::out_of_range) << text;
+    }
+}
+
+TEST(JsonRecordFuzzTest, FractionalNumbersThatFitStillRead) {
+    const FuzzRecord record =
+        FromJsonText<FuzzRecord>(R"({"level":2147483647.5,"stamp":-1e18,"weights":[2.9,-3.5],"scale":1e300})");
+    EXPECT_EQ(record.level, 2147483647);
+    EXPECT_EQ(record.stamp, -1000000000000000000);
+    EXPECT_EQ(record.weights, (std::vector<int>{2, -3}));
+}
+
+TEST(JsonRecordFuzzTest, SavedTextWithAFarOffNumberFallsBackToTheDefault) {
+    Dispatcher dispatcher;
+    ScopedLogCapture log;
+    RecordVariable<FuzzRecord> record{dispatcher, "PlayerData_Fuzz", FuzzRecord{3}};
+    record.Serialized_Load(R"({"level":1e11})");
+    EXPECT_EQ(record.Value().level, 3);
+    DictionaryVariable_LongInt offers{dispatcher, "PlayerData_Offers"};
+    offers.Serialized_Load(R"({"1":4,"2":1e10})");
+    EXPECT_TRUE(offers.Value().empty());
+    EXPECT_TRUE(log.Contains("PlayerData_Offers"));
+}
 
 struct TimerCase {
     const char* name;
