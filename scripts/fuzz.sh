@@ -33,7 +33,7 @@ if ! "$cxx" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>
 fi
 
 build=build-fuzz
-targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values remote_config script localization tool_command_line"}
+targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values remote_config script localization tool_command_line atlas"}
 
 echo "== fuzz build ($build)"
 CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DMAHJONG_FUZZ=ON -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF \
