@@ -64,9 +64,19 @@ private:
     // The tutorial flag only matters to a tile whose IsInteractable the rule would change,
     // and such tiles are recomputed on every pass, so it is not recorded.
     static Seen SeenOf(const TileData& t, bool unstable) {
-        return {t.ID(),        t.X(),           t.Y(),     t.Layer(), t.FreezeValue(),     t.IsOnBoard(),
-                t.TopFree(),   t.LeftFree(),    t.RightFree(),        t.IsInteractable(), unstable,
-                t.IsFloatingItem(), 0};
+        return {t.ID(),
+                t.X(),
+                t.Y(),
+                t.Layer(),
+                t.FreezeValue(),
+                t.IsOnBoard(),
+                t.TopFree(),
+                t.LeftFree(),
+                t.RightFree(),
+                t.IsInteractable(),
+                unstable,
+                t.IsFloatingItem(),
+                0};
     }
     // The tile is as seen, in everything that matters for its freedom; never for an
     // unstable tile.

@@ -43,7 +43,8 @@ public:
                 while (bits) {
                     const int bit = __builtin_ctzll(bits);
                     bits &= bits - 1;
-                    visit(static_cast<std::size_t>(_tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]));
+                    visit(static_cast<std::size_t>(
+                        _tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]));
                 }
             }
         }
@@ -79,8 +80,8 @@ private:
     int32_t _layerOrigin = 0;
     int32_t _rows = 0;
     int32_t _layers = 0;
-    std::vector<uint64_t> _occupied;   // [layer][row]
-    std::vector<uint64_t> _above;      // [layer][row]: union of all higher layers
+    std::vector<uint64_t> _occupied;  // [layer][row]
+    std::vector<uint64_t> _above;     // [layer][row]: union of all higher layers
     // [layer][row][column]: list index of the tile there; only read where a bit of
     // _occupied is set, so the rest stays uninitialised.
     std::unique_ptr<uint32_t[]> _tileAt;

@@ -300,7 +300,9 @@ TEST(RulesDifferential, PlayMatchesTheLiteralRulesStepByStep) {
 // both boards: setters, tiles exchanged or replaced in the list, the list moved away and
 // back, the tiles lent to another board.
 void ChangeFromOutside(BoardData& board, bool fast, std::mt19937& rng) {
-    const auto pick = [&] { return std::uniform_int_distribution<std::size_t>(0, board.Tiles.size() - 1)(rng); };
+    const auto pick = [&] {
+        return std::uniform_int_distribution<std::size_t>(0, board.Tiles.size() - 1)(rng);
+    };
     const std::size_t i = pick();
     const std::size_t j = pick();
     const int what = std::uniform_int_distribution<int>(0, 12)(rng);
@@ -316,7 +318,8 @@ void ChangeFromOutside(BoardData& board, bool fast, std::mt19937& rng) {
         }
         case 1:
             // Rarely, so that most boards keep one tile per position.
-            if (r % 8 == 0) t.SetPositionOnLayer({t.X() + r % 5 - 2, t.Y() + r / 5 % 5 - 2, t.Layer() + r / 25 % 2});
+            if (r % 8 == 0)
+                t.SetPositionOnLayer({t.X() + r % 5 - 2, t.Y() + r / 5 % 5 - 2, t.Layer() + r / 25 % 2});
             break;
         case 2:
             if (r % 3 == 0) t.TopFree(!t.TopFree());
@@ -324,8 +327,8 @@ void ChangeFromOutside(BoardData& board, bool fast, std::mt19937& rng) {
             if (r % 3 == 2) t.RightFree(!t.RightFree());
             break;
         case 3: {
-            constexpr TileEffect effects[] = {TileEffect::Unknown, TileEffect::FloatingItem, TileEffect::Memory,
-                                              TileEffect::Frozen};
+            constexpr TileEffect effects[] = {TileEffect::Unknown, TileEffect::FloatingItem,
+                                              TileEffect::Memory, TileEffect::Frozen};
             t.SetEffectType(effects[r % 4]);
             break;
         }
