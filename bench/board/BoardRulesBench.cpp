@@ -1,6 +1,7 @@
 // Deal generation, random playouts and the freedom rule: the board's own operations
 // ("Fast") against the literal rules ("Literal"), on the 144-tile five-layer pyramid
-// (argument 144) and the 36-tile one (argument 36).
+// (argument 144) and the 36-tile one (argument 36). FreedomFast checks a board that did
+// not change since the last check; FreedomFastAfterChange one where a tile has moved.
 #include <chrono>
 #include <vector>
 
@@ -133,12 +134,29 @@ void FreedomLiteral(benchmark::State& state) {
     Freedom(state, [](BoardData& b) { reference::CheckInteractableTiles(b); });
 }
 
+// Freedom after a change from outside the rules: one tile of the top layer leaves the
+// board or comes back before every check.
+void FreedomFastAfterChange(benchmark::State& state) {
+    BoardData board = Dealt(state.range(0));
+    board.CheckInteractableTiles();
+    TileData* top = &board.Tiles.front();
+    for (TileData& t : board.Tiles) {
+        if (t.Layer() > top->Layer()) top = &t;
+    }
+    for (auto _ : state) {
+        top->SetLocation(top->IsOnBoard() ? TileLocation::Stock : TileLocation::Board);
+        board.CheckInteractableTiles();
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(GenerateFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GenerateLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutFast)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutLiteral)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreedomFastAfterChange)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mahjong
