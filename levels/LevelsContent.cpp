@@ -121,6 +121,19 @@ std::optional<std::string> LevelsContent::FindLevel(int32_t bucket, int32_t id) 
     return std::nullopt;
 }
 
+std::string LevelsContent::PlaceOf(const std::string& levelString) const {
+    auto placeIn = [&](const LevelTextFile& file) -> std::string {
+        auto line = std::find(file.lines.begin(), file.lines.end(), levelString);
+        if (line == file.lines.end()) return {};
+        return fmt::format("{}/{}:{}", root, file.path, line - file.lines.begin() + 1);
+    };
+    if (std::string place = placeIn(specific); !place.empty()) return place;
+    for (const std::vector<LevelTextFile>& family : families)
+        for (const LevelTextFile& file : family)
+            if (std::string place = placeIn(file); !place.empty()) return place;
+    return {};
+}
+
 LevelsContent LevelsContent::Load(const ContentFiles& files) {
     LevelsContent content;
     content.root = files.Root();

@@ -71,6 +71,9 @@ struct LevelsContent {
     // The line that starts with "<id>|": among the hand-made levels first, then among the
     // bucket's levels.
     std::optional<std::string> FindLevel(int32_t bucket, int32_t id) const;
+    // "<root>/<file>:<line>" of the first line that is exactly this level string, for log
+    // lines; empty when no file holds it.
+    std::string PlaceOf(const std::string& levelString) const;
 
     // Reads everything; problems are collected, never thrown.
     static LevelsContent Load(const ContentFiles& files);

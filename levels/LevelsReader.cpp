@@ -86,7 +86,9 @@ std::optional<LevelData> LevelsReader::Parse(const std::string& levelString,
         level.ParseLevelData(_random);
         return level;
     } catch (const std::exception& e) {
-        Log::Error("Level {} cannot be read: {}", LevelIdOf(levelString), e.what());
+        const std::string place = _content.PlaceOf(levelString);
+        Log::Error("{}{}Level {} cannot be read: {}", place, place.empty() ? "" : ": ",
+                   LevelIdOf(levelString), e.what());
         return std::nullopt;
     }
 }

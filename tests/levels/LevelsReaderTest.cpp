@@ -217,7 +217,7 @@ TEST(LevelsReaderLevels, ALevelLineThatDoesNotReadFallsBackToBucket96) {
     std::optional<LevelData> level = catalogue.reader->GetCurrentLevelData("");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->Bucket(), 96);  // the entry lists no bucket
-    EXPECT_TRUE(log.Contains("Level 70003 cannot be read"));
+    EXPECT_TRUE(log.Contains("content/levels/regular/12x8.txt:7: Level 70003 cannot be read"));
 }
 
 TEST(LevelsReaderLevels, LevelByIdForTheDailyChallengeAndTools) {
