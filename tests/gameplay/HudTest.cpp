@@ -250,7 +250,10 @@ TEST_F(HudTest, TheFirstLevelHidesTheTopBarAndItsHintChangesAfterTheSecondPair) 
     app.frames.Advance(1.0);
     EXPECT_EQ(tutorial.panelKey, "tutorial_level1_step2");
     EXPECT_TRUE(tutorial.panelShown);
-    const auto ftue = app.analytics.EventsNamed("ftue");
+    std::vector<std::string> steps;
+    for (const auto& event : app.analytics.EventsNamed("ftue_action"))
+        if (event.Parameter("step").rfind("collected_pair_", 0) == 0) steps.push_back(event.Parameter("step"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"collected_pair_1", "collected_pair_2"}));
     EXPECT_FALSE(app.core.inputsHandler.HasProcess(BlockerProcesses::TutorialInputBlocker));
 }
 
