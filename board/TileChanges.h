@@ -1,7 +1,9 @@
 #pragma once
 // How the tiles of a board tell the board's freedom cache that they changed between two
 // rule calls, so that the cache need not compare every tile with what it last saw.
-// Internal to the rule code of BoardData.
+// Like the board itself, its tiles are used from one thread at a time; that includes a
+// tile list moved away from the board as a whole, whose tiles still report to it until
+// another board's rules take them in. Internal to the rule code of BoardData.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,22 +25,20 @@ struct TileChangeLog {
     bool lost = false;
 };
 
-// A tile's way to the log of the cache that watches it, if any.
+// A tile's way to the log of the cache that watches it, if any: only tiles that the cache
+// found in place in its list are watched.
 class TileChangeLink {
 public:
     TileChangeLink() = default;
     // A copy is another tile, which nobody watches yet.
     TileChangeLink(const TileChangeLink&) noexcept {}
     TileChangeLink& operator=(const TileChangeLink&) = delete;
-    // A tile that moves leaves its place in the watched list.
-    TileChangeLink(TileChangeLink&& other) noexcept : _log(std::move(other._log)), _noted(true) { Lose(); }
+    // The moved tile is a new tile to the cache, and unwatched, so that it never reports
+    // to the board it came from; the place it left is no longer the tile the cache saw.
+    TileChangeLink(TileChangeLink&& other) noexcept { other.Lose(); }
     TileChangeLink& operator=(TileChangeLink&& other) noexcept {
-        if (this != &other) {
-            Lose();
-            _log = std::move(other._log);
-            _noted = true;
-            Lose();
-        }
+        Lose();
+        other.Lose();
         return *this;
     }
     ~TileChangeLink() { Lose(); }
