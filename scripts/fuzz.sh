@@ -36,8 +36,10 @@ build=build-fuzz
 targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values remote_config script localization tool_command_line atlas"}
 
 echo "== fuzz build ($build)"
+# Optimised a little for speed, with line tables for the reports and assertions left on.
 CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DMAHJONG_FUZZ=ON -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
 names=()
 for t in $targets; do names+=("fuzz_$t"); done
 cmake --build "$build" -j "$(nproc)" --target "${names[@]}"
