@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/flow/GameplayContext.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -135,6 +136,19 @@ struct ScriptedGame {
     ScriptRunner runner;
 };
 
+// A dead end within reach of the current board that leaves at least `minLeft` tiles. Not
+// every deal has one; the restart button deals the level afresh until one does.
+std::optional<Pairs> ReachableDeadEnd(ScriptedGame& g, int minLeft) {
+    std::optional<Pairs> stuck = FindStuckSequence(g.h.Data(), minLeft);
+    const int tiles = g.h.Data().TilesLeft();
+    for (int restarts = 0; !stuck && restarts < 30; ++restarts) {
+        if (!g.Run({"press restart", "wait 3", "expect-screen gameplay"}).empty()) return std::nullopt;
+        if (g.h.Data().TilesLeft() != tiles) return std::nullopt;
+        stuck = FindStuckSequence(g.h.Data(), minLeft);
+    }
+    return stuck;
+}
+
 class JourneyE2ETest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -204,15 +218,8 @@ TEST_F(JourneyE2ETest, WinsUsesEveryPowerUpGetsStuckRecoversAndLaterLaunchesFind
         EXPECT_EQ(BoardFaces(board), faces) << "a shuffle rearranges the same faces";
         EXPECT_TRUE(board.Moves.empty()) << "undo cannot go back across a shuffle";
 
-        // A dead end that leaves the bomb something to do. Not every deal has one within
-        // reach; the restart button deals the level afresh.
-        constexpr int kStuckAtLeast = 8;
-        std::optional<Pairs> stuck = FindStuckSequence(board, kStuckAtLeast);
-        for (int restarts = 0; !stuck && restarts < 30; ++restarts) {
-            ASSERT_EQ(g.Run({"press restart", "wait 3", "expect-screen gameplay", "expect-tiles-left 16"}),
-                      "");
-            stuck = FindStuckSequence(board, kStuckAtLeast);
-        }
+        // A dead end that leaves the bomb something to do.
+        std::optional<Pairs> stuck = ReachableDeadEnd(g, 8);
         ASSERT_TRUE(stuck) << "no deal of this level could be played into a dead end";
 
         // Played by taps; the no-moves popup's shuffle gets the game going again.
@@ -280,6 +287,38 @@ TEST_F(JourneyE2ETest, WinsUsesEveryPowerUpGetsStuckRecoversAndLaterLaunchesFind
     std::optional<BoardData> againBoard = ReadBoard(again);
     ASSERT_TRUE(againBoard);
     EXPECT_TRUE(TileStates(*againBoard) == TileStates(*playedBoard));
+}
+
+TEST_F(JourneyE2ETest, TheNoMovesPopupClosesBackToTheBoardAndItsRestartDealsAfresh) {
+    SaveBeforeStart(Data(), GameplayKeys::PlayerLevel, "2");  // the third level: sixteen tiles
+    ScriptedGame g(Data());
+    ASSERT_EQ(g.Run({"wait 5", "expect-screen home", "expect-level 3", "press play", "wait 2",
+                     "expect-screen gameplay", "expect-tiles-left 16"}),
+              "");
+    g.h.game->Core().settingsHandler.Variable(Settings::AutoComplete).Value(false);
+    auto intoADeadEnd = [&g]() -> int {
+        std::optional<Pairs> stuck = ReachableDeadEnd(g, 2);
+        if (!stuck) return -1;
+        const int left = 16 - 2 * static_cast<int>(stuck->size());
+        if (!g.Run(TapPairs(*stuck)).empty()) return -1;
+        return g.Run({"wait 3", "expect-screen no_moves"}).empty() ? left : -1;
+    };
+
+    // Closed, the popup leaves the dead end as it was.
+    const int left = intoADeadEnd();
+    ASSERT_GT(left, 0);
+    ASSERT_EQ(g.Run({"press close", "wait 1", "expect-screen gameplay",
+                     "expect-tiles-left " + std::to_string(left)}),
+              "");
+    EXPECT_TRUE(g.h.Data().AllCombinations().empty());
+
+    // Its restart deals the level afresh.
+    ASSERT_EQ(g.Run({"press restart", "wait 3", "expect-screen gameplay", "expect-tiles-left 16"}), "");
+    ASSERT_GT(intoADeadEnd(), 0);
+    ASSERT_EQ(g.Run({"press restart", "wait 3", "expect-screen gameplay", "expect-level 3",
+                     "expect-tiles-left 16"}),
+              "");
+    EXPECT_FALSE(g.h.Data().AllCombinations().empty());
 }
 
 }  // namespace
