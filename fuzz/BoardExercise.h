@@ -3,8 +3,8 @@
 // that match pairs, undo, shuffles when stuck, the counts the screens show, and the saved
 // form written and read back. Faults behind a parse show up here.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

@@ -42,7 +42,8 @@ inline std::vector<std::string> SplitSections(std::string_view text, std::string
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         if (line == marker) {
             sections.emplace_back();
             firstLine = true;

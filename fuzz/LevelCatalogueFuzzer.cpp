@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                LevelsConfigKeys::LevelsProgressionVariations);
     RecordVariable<TilesSchemes> schemes(dispatcher, LevelsConfigKeys::TilesSchemes);
     RecordVariable<EffectTilesParameters> effects(dispatcher, LevelsConfigKeys::EffectTilesParameters);
-    RecordVariable<TilesCollectionsDefinition> collections(dispatcher, LevelsConfigKeys::TilesCollectionsDefinition);
+    RecordVariable<TilesCollectionsDefinition> collections(dispatcher,
+                                                           LevelsConfigKeys::TilesCollectionsDefinition);
     RecordVariable<TilesCollectionsProgression> collectionsProgression(
         dispatcher, LevelsConfigKeys::TilesCollectionsProgression);
     progression.Serialized_Load(sections[Progression]);
@@ -118,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     collections.Serialized_Load(sections[Collections]);
     collectionsProgression.Serialized_Load(sections[CollectionsProgression]);
 
-    LevelsReader reader(MakeContent(sections), playerLevel, progression, variations, schemes, effects, random);
+    LevelsReader reader(MakeContent(sections), playerLevel, progression, variations, schemes, effects,
+                        random);
     reader.CountLevels();
     const std::vector<int32_t> bucketIds = reader.Content().BucketIds();
     std::string firstId;
@@ -126,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<std::string> levels = reader.GetLevelsInBucket(bucket);
         if (!levels.empty() && firstId.empty()) firstId = LevelsReader::GetId(levels.front());
     }
-    if (firstId.empty() && !reader.GetSpecificLevels().empty()) firstId = LevelsReader::GetId(reader.GetSpecificLevels().front());
+    if (firstId.empty() && !reader.GetSpecificLevels().empty())
+        firstId = LevelsReader::GetId(reader.GetSpecificLevels().front());
     const int32_t firstNumber = ParseInt32(firstId).value_or(0);
     reader.GetLevelId(firstNumber, true);
     reader.GetLevelId(firstNumber, false);
@@ -155,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         board.Initialize(GameStartParameters(GameType::Adventure, "fuzz"));
         board.Id = firstId;
         board.Level = random.Range(1, 30);
-        if (!variations.Value().data.empty()) board.ProgressionId = variations.Value().data.front().variation_id;
+        if (!variations.Value().data.empty())
+            board.ProgressionId = variations.Value().data.front().variation_id;
         if (std::optional<LevelData> level = reader.GetLevelData(board))
             Deal(board, *level, collectionsProgression.Value(), collections.Value(), random);
     }

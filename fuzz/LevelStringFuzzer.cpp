@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto dealt = static_cast<LevelDifficulty>(random.Range(0, 5));
     std::optional<LevelData> level;
-    for (int d = static_cast<int>(LevelDifficulty::Unknown); d <= static_cast<int>(LevelDifficulty::VeryHard); ++d) {
+    for (int d = static_cast<int>(LevelDifficulty::Unknown); d <= static_cast<int>(LevelDifficulty::VeryHard);
+         ++d) {
         std::optional<LevelData> parsed = LevelData::TryParse(text, static_cast<LevelDifficulty>(d), random);
         if (parsed) {
             parsed->Width();

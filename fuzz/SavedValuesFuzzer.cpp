@@ -34,7 +34,8 @@ Variable& LoadAndRewrite(Variable& variable, const std::string& text) {
     variable.Serialized_Load(saved);
     variable.SetDirty();
     if (variable.Serialized_Save() != saved) {
-        std::fprintf(stderr, "saved text of %s does not read back: %s\n", variable.Key().c_str(), saved.c_str());
+        std::fprintf(stderr, "saved text of %s does not read back: %s\n", variable.Key().c_str(),
+                     saved.c_str());
         std::abort();
     }
     return variable;

@@ -29,19 +29,29 @@ Result Numbers(const Args& args, std::size_t count, bool integers) {
 
 ScriptRunner MakeRunner() {
     ScriptRunner runner;
-    runner.Register("wait", [](const Args& a) {
-        double s = 0;
-        if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], s) || s < 0 || s > 24 * 3600)
-            return Result::BadArguments("expected a number of seconds");
-        return Result::Continue();
-    }, "wait SECONDS");
-    runner.Register("tap", [](const Args& a) { return Numbers(a, 2, false); }, "tap X Y");
-    runner.Register("tap-tile", [](const Args& a) { return Numbers(a, 1, true); }, "tap-tile ID");
-    runner.Register("expect-level", [](const Args& a) { return Numbers(a, 1, true); }, "expect-level N");
-    runner.Register("expect-tiles-left", [](const Args& a) { return Numbers(a, 1, true); }, "expect-tiles-left N");
-    runner.Register("screenshot", [](const Args& a) {
-        return a.empty() ? Result::BadArguments("expected a file path") : Result::Continue();
-    }, "screenshot PATH");
+    runner.Register(
+        "wait",
+        [](const Args& a) {
+            double s = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], s) || s < 0 || s > 24 * 3600)
+                return Result::BadArguments("expected a number of seconds");
+            return Result::Continue();
+        },
+        "wait SECONDS");
+    runner.Register(
+        "tap", [](const Args& a) { return Numbers(a, 2, false); }, "tap X Y");
+    runner.Register(
+        "tap-tile", [](const Args& a) { return Numbers(a, 1, true); }, "tap-tile ID");
+    runner.Register(
+        "expect-level", [](const Args& a) { return Numbers(a, 1, true); }, "expect-level N");
+    runner.Register(
+        "expect-tiles-left", [](const Args& a) { return Numbers(a, 1, true); }, "expect-tiles-left N");
+    runner.Register(
+        "screenshot",
+        [](const Args& a) {
+            return a.empty() ? Result::BadArguments("expected a file path") : Result::Continue();
+        },
+        "screenshot PATH");
     for (const char* name : {"press", "expect-screen"}) {
         runner.Register(name, [](const Args& a) {
             return a.size() == 1 ? Result::Continue() : Result::BadArguments("expected one name");
@@ -52,9 +62,12 @@ ScriptRunner MakeRunner() {
     });
     runner.Register("fail", [](const Args& a) { return Result::Fail(1, a.empty() ? "" : a[0]); });
     runner.Register("throw", [](const Args&) -> Result { throw std::runtime_error("thrown by a command"); });
-    runner.Register("quit", [](const Args& a) {
-        return a.empty() ? Result::Quit(0) : Result::BadArguments("takes no arguments");
-    }, "quit");
+    runner.Register(
+        "quit",
+        [](const Args& a) {
+            return a.empty() ? Result::Quit(0) : Result::BadArguments("takes no arguments");
+        },
+        "quit");
     return runner;
 }
 

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string errors = err.str();
     const bool oneLine = !errors.empty() && errors.find('\n') == errors.size() - 1;
     if (code == 1 || (code == 2 && (!out.str().empty() || !oneLine)) || code < 0 || code > 2) {
-        std::fprintf(stderr, "tool exit %d, stdout %zu bytes, stderr: %s\n", code, out.str().size(), errors.c_str());
+        std::fprintf(stderr, "tool exit %d, stdout %zu bytes, stderr: %s\n", code, out.str().size(),
+                     errors.c_str());
         std::abort();
     }
     return 0;

@@ -32,15 +32,16 @@ namespace {
 // A fractional number too large for its integer member was converted anyway (undefined
 // behaviour); it now makes the text unreadable, so the record falls back to its default.
 TEST(JsonRecordFuzzTest, NumbersThatDoNotFitTheirIntegerMemberAreRefused) {
-    for (const char* text : {R"({"level":1e11})", R"({"level":-2147483649.0})", R"({"stamp":-9223372036856775808})",
-                             R"({"stamp":1e19})", R"({"weights":[1,2,1e300]})", R"({"shade":5e9})"}) {
+    for (const char* text :
+         {R"({"level":1e11})", R"({"level":-2147483649.0})", R"({"stamp":-9223372036856775808})",
+          R"({"stamp":1e19})", R"({"weights":[1,2,1e300]})", R"({"shade":5e9})"}) {
         EXPECT_THROW(FromJsonText<FuzzRecord>(text), std::out_of_range) << text;
     }
 }
 
 TEST(JsonRecordFuzzTest, FractionalNumbersThatFitStillRead) {
-    const FuzzRecord record =
-        FromJsonText<FuzzRecord>(R"({"level":2147483647.5,"stamp":-1e18,"weights":[2.9,-3.5],"scale":1e300})");
+    const FuzzRecord record = FromJsonText<FuzzRecord>(
+        R"({"level":2147483647.5,"stamp":-1e18,"weights":[2.9,-3.5],"scale":1e300})");
     EXPECT_EQ(record.level, 2147483647);
     EXPECT_EQ(record.stamp, -1000000000000000000);
     EXPECT_EQ(record.weights, (std::vector<int>{2, -3}));
@@ -72,7 +73,8 @@ class SavedTimerTest : public ::testing::TestWithParam<TimerCase> {};
 TEST_P(SavedTimerTest, FarOffTimestampsSaturate) {
     FakeFrameLoop loop;
     TimeUpdater timeUpdater{loop.clock, loop.updaters};
-    TimerWithOffsetVariable timer{loop.dispatcher, timeUpdater, loop.clock, "PlayerData_WisdomChallengeTimer"};
+    TimerWithOffsetVariable timer{loop.dispatcher, timeUpdater, loop.clock,
+                                  "PlayerData_WisdomChallengeTimer"};
     timer.Serialized_Load(GetParam().saved);
     EXPECT_EQ(timer.GetRemainingTime(), GetParam().remaining);
     timer.Start();

@@ -32,8 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"GridSize":{"x":3e38,"y":-3e38},"Tiles":[{"_id":0,"_x":0,"_y":0,"_layer":0},)"
                    R"({"_id":1,"_x":2,"_y":0,"_layer":0}]})"},
         MirrorCase{"NegativeHugeGridSize", R"({"GridSize":{"x":-3e9,"y":1},"Tiles":[{"_id":0,"_x":4}]})"},
-        MirrorCase{"ExtremeColumns",
-                   R"({"GridSize":{"x":2,"y":1},"Tiles":[{"_id":0,"_x":2147483647},{"_id":1,"_x":-2147483648}]})"}),
+        MirrorCase{
+            "ExtremeColumns",
+            R"({"GridSize":{"x":2,"y":1},"Tiles":[{"_id":0,"_x":2147483647},{"_id":1,"_x":-2147483648}]})"}),
     [](const ::testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
 
 TEST(SavedBoardMirrorTest, AnOrdinaryBoardStillFindsItsMirrorTile) {
