@@ -83,6 +83,11 @@ const LevelTextFile* LevelsContent::FileOf(const BucketData& bucket) const {
     return file == files.end() ? nullptr : &*file;
 }
 
+void LevelsContent::LogNotALevelLine(const LevelTextFile& file, std::size_t index) const {
+    Log::Error("{}/{}:{}: not a level line (it needs a level id and \"|\"); skipped", root, file.path,
+               index + 1);
+}
+
 std::vector<std::string> LevelsContent::LevelsInBucket(int32_t bucket) const {
     std::vector<std::string> levels;
     const BucketData* data = Bucket(bucket);
@@ -99,8 +104,7 @@ std::vector<std::string> LevelsContent::LevelsInBucket(int32_t bucket) const {
         const std::string& line = file->lines[i];
         const std::size_t separator = line.find('|');
         if (separator == std::string::npos || separator < 4) {
-            Log::Error("{}/{}:{}: not a level line (it needs a level id and \"|\"); skipped", root,
-                       file->path, i + 1);
+            LogNotALevelLine(*file, i);
             continue;
         }
         if (separator - 4 == number.size() && line.compare(0, number.size(), number) == 0)
@@ -112,8 +116,12 @@ std::vector<std::string> LevelsContent::LevelsInBucket(int32_t bucket) const {
 std::optional<std::string> LevelsContent::FindLevel(int32_t bucket, int32_t id) const {
     const std::string prefix = fmt::format("{}|", id);
     auto startsWithId = [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; };
-    for (const std::string& line : specific.lines) {
+    for (std::size_t i = 0; i < specific.lines.size(); ++i) {
+        const std::string& line = specific.lines[i];
         if (startsWithId(line)) return line;
+        // A hand-made line cut before its "|" (an interrupted copy, say) names no level.
+        if (line.find('|') == std::string::npos && !(specific.lines.size() == 1 && line.empty()))
+            LogNotALevelLine(specific, i);
     }
     for (const std::string& line : LevelsInBucket(bucket)) {
         if (startsWithId(line)) return line;

@@ -77,6 +77,9 @@ struct LevelsContent {
 
     // Reads everything; problems are collected, never thrown.
     static LevelsContent Load(const ContentFiles& files);
+
+private:
+    void LogNotALevelLine(const LevelTextFile& file, std::size_t index) const;
 };
 
 // The lines of a text as the catalogue sees them: split at every line feed.

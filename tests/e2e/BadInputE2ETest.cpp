@@ -98,28 +98,38 @@ TEST_F(BadInputE2ETest, AMalformedRemoteRecordIsLoggedAndTheContentDefaultIsUsed
 TEST_F(BadInputE2ETest, ATruncatedLevelFileIsLoggedWithFileAndLineAndAnotherLevelIsDealt) {
     const fs::path content = folder.Path() / "content";
     fs::copy(MAHJONG_CONTENT_DIR, content, fs::copy_options::recursive);
-    // The first level's line, cut in the middle as an interrupted copy would leave it.
     const std::string specific = (content / "levels" / "specific.txt").string();
     const std::string text = ReadText(specific);
     const std::string firstLine = text.substr(0, text.find('\n'));
     ASSERT_EQ(firstLine.rfind("1000001|", 0), 0u);
-    WriteText(specific, firstLine.substr(0, firstLine.size() / 2));
-
-    const std::string before = folder.File("before.json"), after = folder.File("after.json");
-    GameRun run = RunGame(
-        folder,
-        {"wait 5", "expect-screen home", "press play", "wait 2", "expect-screen gameplay", "expect-level 1",
-         "dump-board " + before, "play-hint", "wait 1", "dump-board " + after, "quit"},
-        "truncated", content.string());
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("levels/specific.txt:1: Level 1000001 cannot be read"), std::string::npos)
-        << run.errors;
-    std::optional<BoardData> dealt = BoardData::FromJson(ReadText(before)),
-                             played = BoardData::FromJson(ReadText(after));
-    ASSERT_TRUE(dealt && played);
-    EXPECT_NE(dealt->Id, "1000001");
-    EXPECT_GT(dealt->TilesLeft(), 0);
-    EXPECT_EQ(played->TilesLeft(), dealt->TilesLeft() - 2) << "the level dealt instead plays";
+    // The first level's line, cut as an interrupted copy would leave it: before its "|" or
+    // in the middle of its fields.
+    struct Case {
+        std::size_t keep;
+        const char* logged;
+    };
+    const Case cases[] = {{5, "levels/specific.txt:1: not a level line"},
+                          {firstLine.size() / 2, "levels/specific.txt:1: Level 1000001 cannot be read"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        fs::remove_all(Data());
+        WriteText(specific, firstLine.substr(0, c.keep));
+        const std::string before = folder.File("before.json"), after = folder.File("after.json");
+        GameRun run = RunGame(
+            folder,
+            {"wait 5", "expect-screen home", "press play", "wait 2", "expect-screen gameplay",
+             "expect-level 1", "dump-board " + before, "play-hint", "wait 1", "dump-board " + after, "quit"},
+            "truncated" + std::to_string(n++), content.string());
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.errors.find(c.logged), std::string::npos) << run.errors;
+        std::optional<BoardData> dealt = BoardData::FromJson(ReadText(before)),
+                                 played = BoardData::FromJson(ReadText(after));
+        ASSERT_TRUE(dealt && played);
+        EXPECT_NE(dealt->Id, "1000001");
+        EXPECT_GT(dealt->TilesLeft(), 0);
+        EXPECT_EQ(played->TilesLeft(), dealt->TilesLeft() - 2) << "the level dealt instead plays";
+    }
 }
 
 TEST_F(BadInputE2ETest, ASaveFileThatIsNoDatabaseIsMovedAsideAndTheGameStartsFresh) {

@@ -220,6 +220,16 @@ TEST(LevelsReaderLevels, ALevelLineThatDoesNotReadFallsBackToBucket96) {
     EXPECT_TRUE(log.Contains("content/levels/regular/12x8.txt:7: Level 70003 cannot be read"));
 }
 
+TEST(LevelsReaderLevels, AHandMadeLineCutBeforeItsSeparatorIsLoggedWithFileAndLine) {
+    LevelsContent content = SmallContent();
+    content.specific.lines.push_back("100000");
+    TestCatalogue catalogue(std::move(content));
+    ScopedLogCapture log;
+    EXPECT_FALSE(catalogue.reader->GetLevel(100, 1000004));
+    EXPECT_TRUE(log.Contains("content/levels/specific.txt:4: not a level line"));
+    EXPECT_TRUE(catalogue.reader->GetLevel(100, 1000001)) << "lines before it are found without a word";
+}
+
 TEST(LevelsReaderLevels, LevelByIdForTheDailyChallengeAndTools) {
     TestCatalogue catalogue(SmallContent());
     catalogue.parameters.Value(EffectTilesParameters{{1}, {2}, {3}});
