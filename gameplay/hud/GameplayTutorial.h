@@ -11,7 +11,10 @@ namespace mahjong {
 
 class GameplayTutorial {
 public:
-    static constexpr Float3 LiftOffset{0, -270, -1000};
+    // Nearer the camera and a little up. The board is drawn orthographically: a tile brought
+    // nearer does not grow, and a drop of 270 would put the lowest row under the power-ups
+    // bar, where it could not be tapped.
+    static constexpr Float3 LiftOffset{0, 40, -1000};
     static constexpr float FirstLevelPanelY = 1040;
     static constexpr float SpecialTilesPanelY = 970;
     static constexpr float EffectTilesPanelY = 1060;

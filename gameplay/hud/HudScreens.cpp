@@ -19,7 +19,7 @@ constexpr float kPowerUpsBarTop = kPowerUpsBarY + 95;
 constexpr float kBoardMarginTop = 90;
 constexpr float kBoardMarginBottom = 60;
 constexpr Vec2 kTutorialPanelSize{900, 220};
-constexpr float kTutorialPanelGap = 30;
+constexpr Vec2 kTutorialPanelTopSize{780, 220};
 constexpr Vec2 kWinNextLarge{520, 150};
 constexpr Vec2 kWinButtonSmall{420, 150};
 constexpr float kWinButtonsX = 230;
@@ -77,12 +77,19 @@ void HudGameplayScreen::Build() {
                     kPowerUpsBarTop + kBoardMarginBottom);
 }
 
-void HudGameplayScreen::PlaceTutorialPanel(bool aboveBar) {
-    // In the bottom band: in the power-ups bar's place while the bar is hidden (the first
-    // level, the effect-tiles board), else just above it.
-    const float y = aboveBar ? kPowerUpsBarTop + kTutorialPanelGap + kTutorialPanelSize.y / 2
-                             : kPowerUpsBarY + 20;
-    Anchor(_tutorialPanel, {{0.5f, 0}, {0, y}});
+void HudGameplayScreen::PlaceTutorialPanel(bool overTopBar) {
+    // While the power-ups bar is hidden (the first level, the effect-tiles board) the panel
+    // takes its place; beside the bar it would cover the board's lowest row, so it covers
+    // the top bar instead, clear of the restart button.
+    const Vec2 size = overTopBar ? kTutorialPanelTopSize : kTutorialPanelSize;
+    ResizePanel(*_tutorialPanel, size, 40);
+    if (overTopBar)
+        Anchor(_tutorialPanel, {{0.5f, 1}, {-40, -kTopBarY}});
+    else
+        Anchor(_tutorialPanel, {{0.5f, 0}, {0, kPowerUpsBarY + 20}});
+    TextStyle style = _tutorialText->Style();
+    style.maxWidth = size.x - 60;
+    _tutorialText->SetStyle(style);
 }
 
 void HudGameplayScreen::Relabel() {
@@ -125,8 +132,8 @@ void HudGameplayScreen::Update() {
     _tutorialPanel->SetVisible(tutorial.panelShown);
     if (tutorial.panelShown) {
         _tutorialText->SetText(Text(tutorial.panelKey));
-        if (barShown != _panelAboveBar) {
-            _panelAboveBar = barShown;
+        if (barShown != _panelOverTopBar) {
+            _panelOverTopBar = barShown;
             PlaceTutorialPanel(barShown);
         }
     }

@@ -21,7 +21,7 @@ protected:
     void Update() override;
 
 private:
-    void PlaceTutorialPanel(bool aboveBar);
+    void PlaceTutorialPanel(bool overTopBar);
 
     struct BarButton {
         UIButton::Ptr button;
@@ -38,7 +38,7 @@ private:
     UIButton::Ptr _restart;
     Node::Ptr _tutorialPanel;
     UILabel::Ptr _tutorialText;
-    bool _panelAboveBar = false;
+    bool _panelOverTopBar = false;
     std::map<PowerUps, BarButton> _bar;
 };
 
