@@ -7,15 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
 #include "apps/game/Demo.h"
 #include "apps/game/Game.h"
+#include "gameplay/screens/ScreenButtons.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 
@@ -66,10 +69,22 @@ void RunWindowed(Engine& engine, Game* game) {
     SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
-// Commands for driving the game from outside the script (a test clicking with xdotool):
-// where a button is in window coordinates, and waiting for a screen to come up.
+// Runs frames until the condition holds or the seconds (of the engine's clock) have passed.
+bool FramesUntil(Engine& engine, double seconds, const std::function<bool()>& condition) {
+    const double end = engine.Clock().RealtimeSeconds() + seconds;
+    while (!condition() && engine.Clock().RealtimeSeconds() < end && !engine.QuitRequested())
+        engine.StepFrame();
+    return condition();
+}
+
+// Commands for driving the game on the real clock and from outside the script (a test
+// clicking with xdotool): waiting for a screen or a button to come up, and where a button is
+// in window coordinates.
 void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
     using Result = ScriptRunner::Result;
+    auto parse = [](const ScriptRunner::Args& a, double& seconds) {
+        return a.size() == 2 && ScriptRunner::ParseDouble(a[1], seconds) && seconds >= 0 && seconds <= 3600;
+    };
     runner.Register(
         "print-button",
         [&engine, &game](const ScriptRunner::Args& a) {
@@ -83,24 +98,37 @@ void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
         "print-button NAME");
     runner.Register(
         "wait-screen",
-        [&engine, &game](const ScriptRunner::Args& a) {
+        [&engine, &game, parse](const ScriptRunner::Args& a) {
             double limit = 0;
-            if (a.size() != 2 || !ScriptRunner::ParseDouble(a[1], limit) || limit < 0 || limit > 3600)
+            if (!parse(a, limit))
                 return Result::BadArguments("expected a screen name and a number of seconds");
             auto current = [&game] {
                 const UIStateBase* state = game.Core().uiSystem.currentState();
                 return state ? state->Name() : std::string("none");
             };
-            const double end = engine.Clock().RealtimeSeconds() + limit;
-            while (current() != a[0] && engine.Clock().RealtimeSeconds() < end && !engine.QuitRequested())
-                engine.StepFrame();
+            bool shown = FramesUntil(engine, limit, [&] { return current() == a[0]; });
             if (engine.QuitRequested()) return Result::Quit(0);
-            if (current() != a[0])
+            if (!shown)
                 return Result::Fail(
                     1, fmt::format("expected screen {} within {} s, found {}", a[0], a[1], current()));
             return Result::Continue();
         },
         "wait-screen NAME SECONDS");
+    runner.Register(
+        "wait-button",
+        [&engine, &game, parse](const ScriptRunner::Args& a) {
+            double limit = 0;
+            if (!parse(a, limit))
+                return Result::BadArguments("expected a button name and a number of seconds");
+            const ScreenButtons& buttons = game.Shell().Buttons();
+            bool shown = FramesUntil(engine, limit, [&] { return buttons.ScreenPosition(a[0]).has_value(); });
+            if (engine.QuitRequested()) return Result::Quit(0);
+            if (!shown)
+                return Result::Fail(1, fmt::format("no button \"{}\" on screen within {} s (buttons: {})",
+                                                   a[0], a[1], fmt::join(buttons.ReachableNames(), ", ")));
+            return Result::Continue();
+        },
+        "wait-button NAME SECONDS");
 }
 
 }  // namespace
@@ -114,7 +142,8 @@ int main(int argc, char** argv) {
     app.add_flag("--debug", debug, "A test device: the test tools are open");
     app.add_option("--script", script,
                    "Script, headless or in the window: wait S, tap X Y, press NAME, back, tap-tile ID, "
-                   "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, print-button NAME, "
+                   "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, wait-button NAME S, "
+                   "print-button NAME, "
                    "expect-level N, expect-tiles-left N, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
