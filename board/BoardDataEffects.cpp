@@ -58,6 +58,10 @@ private:
     std::vector<TileData*> FreeOfEffectOn(int32_t layer) {
         return FreeOfEffectOn(layer, [](const TileData&) { return true; });
     }
+    // Effect counts come from remote records; no more passes than the board has tiles.
+    int32_t CappedByTiles(int32_t count) const {
+        return static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(_board.Tiles.size())));
+    }
     // Layer by weight, or a uniform layer in [0, MaxLayer] when the weights give none.
     int32_t LayerOrAny(const std::vector<int32_t>& weights) {
         const int32_t layer = _board.GetLayerByProbability(weights, _random);
@@ -126,7 +130,9 @@ bool EffectPlacement::AnyWeightedLayerHasCandidate(const std::vector<int32_t>& w
 
 void EffectPlacement::PlaceMemoryTiles() {
     const std::vector<int32_t>& weights = _level.MemoryTilesWeights;
-    int32_t count = _level.MemoryTilesCount;
+    // A configured count beyond the board's tiles could never be placed; without weights
+    // each of its steps would only draw and count down.
+    int32_t count = CappedByTiles(_level.MemoryTilesCount);
     while (count > 0) {
         const int32_t layer = _board.GetLayerByProbability(weights, _random);
         if (layer == -1) {
@@ -162,7 +168,7 @@ void EffectPlacement::PlaceMemoryTiles() {
 
 void EffectPlacement::PlaceTargetTiles() {
     int32_t count = _level.TargetPairsCount;
-    const int64_t passes = 2 * int64_t{std::max(count, 0)};
+    const int64_t passes = 2 * int64_t{std::max(CappedByTiles(count), 0)};
     for (int64_t pass = 0; pass < passes && count > 0; ++pass) {
         const int32_t layer = LayerOrAny(_level.TargetTilesWeights);
         std::vector<TileData*> candidates = FreeOfEffectOn(layer);
@@ -224,7 +230,7 @@ void EffectPlacement::PlaceFireworkPairs() {
 
 void EffectPlacement::PlaceFloatingItems() {
     int32_t count = _level.FloatingItemsCount;
-    const int64_t passes = 2 * int64_t{std::max(count, 0)};
+    const int64_t passes = 2 * int64_t{std::max(CappedByTiles(count), 0)};
     for (int64_t pass = 0; pass < passes && count > 0; ++pass) {
         const int32_t layer = LayerOrAny(_level.FloatingItemsWeights);
         std::vector<TileData*> candidates = FreeOfEffectOn(layer, IsLocked);
