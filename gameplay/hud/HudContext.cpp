@@ -67,12 +67,15 @@ void HudContext::Enable() {
     });
     // After the tutorial's own listeners: a tutorial that ends brings the power-ups back.
     _boardViewReloads.clear();
-    _boardViewReloads.push_back(_game.boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
-    _boardViewReloads.push_back(_game.boardManager.OnFireworkUsedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
+    _boardViewReloads.push_back(
+        _game.boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
+    _boardViewReloads.push_back(
+        _game.boardManager.OnFireworkUsedEvent.SubscribeScoped([this] { ReloadBoardView(); }));
     _boardViewReloads.push_back(_core.playerLevelVariable.SubscribeScoped([this] { ReloadBoardView(); }));
 }
 
-void HudContext::AttachBars(Node::Ptr topBarNode, Node::Ptr powerUpsBarNode, float topRoom, float bottomRoom) {
+void HudContext::AttachBars(Node::Ptr topBarNode, Node::Ptr powerUpsBarNode, float topRoom,
+                            float bottomRoom) {
     if (!_boardView) return;
     _boardView->topBar = std::move(topBarNode);
     _boardView->powerUpsBar = std::move(powerUpsBarNode);

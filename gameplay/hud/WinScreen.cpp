@@ -72,8 +72,8 @@ void WinScreen::ReloadButtonsView() {
     const bool groveOpen = GroveOpenForThisBoard();
     const ExtraTilesData& extra = _extraTilesConfig.Value();
     // Once paid, the offer is gone for this board.
-    offerShown = !_paid && groveOpen && extra.enabled &&
-                 _playerLevelVariable.Value() >= extra.level_unlock - 1;
+    offerShown =
+        !_paid && groveOpen && extra.enabled && _playerLevelVariable.Value() >= extra.level_unlock - 1;
     offerMultiplier = extra.extra_tiles_multiplier;
     if (groveOpen && grove.hasTilesForUpgrade && grove.hasTilesForUpgrade())
         nextButton = NextButton::Grove;
@@ -171,8 +171,10 @@ void WinScreen::OnMultiplyClicked() {
         if (!rewarded || run != win.runs || !win.offerShown) return;
         const int multiplier = win._extraTilesConfig.Value().extra_tiles_multiplier;
         win._analyticsHandler.SendWayfarerMilestone("multiply_reward");
-        win._analyticsHandler.SendFtueEvent(fmt::format("double_tiles_level_{}", win._playerLevelVariable.Value()));
-        win.grove.handler->AddTiles(std::max(0, win._boardManager.BoardData().TilesCollected() * (multiplier - 1)));
+        win._analyticsHandler.SendFtueEvent(
+            fmt::format("double_tiles_level_{}", win._playerLevelVariable.Value()));
+        win.grove.handler->AddTiles(
+            std::max(0, win._boardManager.BoardData().TilesCollected() * (multiplier - 1)));
         win._paid = true;
         win.tilesMultiplier = std::max(1, multiplier);
         win.offerShown = false;

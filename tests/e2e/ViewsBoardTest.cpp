@@ -314,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, ViewsBoardBarsTest,
                          ::testing::Values(std::make_pair(540, 960), std::make_pair(540, 1170),
                                            std::make_pair(1080, 1920)),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 TEST_F(ViewsBoardTest, TheFirstLevelHidesBothBarsAndTheNextLevelBringsThemBack) {

@@ -218,9 +218,10 @@ TEST_P(HudWinNoOfferTest, TheLargeNextButtonComesAtOnceAndTheSequenceRunsThrough
     EXPECT_EQ(win.step, WinScreen::Step::Done);
     ASSERT_GE(win.stepsRun.size(), 6u);
     const std::vector<WinScreen::Step> tail(win.stepsRun.end() - 6, win.stepsRun.end());
-    EXPECT_EQ(tail, (std::vector<WinScreen::Step>{WinScreen::Step::RiverRace, WinScreen::Step::GroveTiles,
-                                                  WinScreen::Step::WisdomResult, WinScreen::Step::ProgressRewards,
-                                                  WinScreen::Step::NextButtons, WinScreen::Step::Done}));
+    EXPECT_EQ(tail,
+              (std::vector<WinScreen::Step>{WinScreen::Step::RiverRace, WinScreen::Step::GroveTiles,
+                                            WinScreen::Step::WisdomResult, WinScreen::Step::ProgressRewards,
+                                            WinScreen::Step::NextButtons, WinScreen::Step::Done}));
     EXPECT_TRUE(win.buttonsShown && win.buttonsClickable);
     EXPECT_FLOAT_EQ(win.buttonsFadeSeconds, 0);
     win.OnMultiplyClicked();
@@ -252,7 +253,8 @@ TEST_F(HudTest, TheFirstLevelHidesTheTopBarAndItsHintChangesAfterTheSecondPair) 
     EXPECT_TRUE(tutorial.panelShown);
     std::vector<std::string> steps;
     for (const auto& event : app.analytics.EventsNamed("ftue_action"))
-        if (event.Parameter("step").rfind("collected_pair_", 0) == 0) steps.push_back(event.Parameter("step"));
+        if (event.Parameter("step").rfind("collected_pair_", 0) == 0)
+            steps.push_back(event.Parameter("step"));
     EXPECT_EQ(steps, (std::vector<std::string>{"collected_pair_1", "collected_pair_2"}));
     EXPECT_FALSE(app.core.inputsHandler.HasProcess(BlockerProcesses::TutorialInputBlocker));
 }
