@@ -184,11 +184,7 @@ bool Game::BoardShown() const {
 bool Game::TapTile(int32_t id) {
     auto at = _boardView.TileScreenPosition(id);
     if (!at) return false;
-    Input& input = _engine.GetInput();
-    input.PointerDown(0, *at);
-    _engine.StepFrame();
-    input.PointerUp(0, *at);
-    _engine.StepFrame();
+    _engine.Tap(*at);
     return true;
 }
 

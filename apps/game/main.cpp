@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", script,
                    "Script, headless or in the window: wait S, tap X Y, press NAME, back, tap-tile ID, "
                    "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, wait-button NAME S, "
-                   "print-button NAME, "
+                   "print-button NAME, expect-counter NAME N, expect-setting NAME on|off, dump-board PATH, "
                    "expect-level N, expect-tiles-left N, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");

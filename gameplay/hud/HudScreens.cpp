@@ -225,6 +225,7 @@ void HudWinScreen::Build() {
     // A tap anywhere hurries the sequence to its end; the buttons lie above it.
     _hurry = UIButton::Create("hurry", std::nullopt, {4000, 4000});
     _hurry->onClick = [this] { _hud.win.SetFinalState(); };
+    _hurry->Background()->SetVisible(false);  // only its collider: the backdrop shows through
     Anchor(_hurry, {{0.5f, 0.5f}, {0, 0}});
     Node::Ptr ribbon = MakePanel(art, "ribbon", {760, 170}, ShellColors::Gold, 60);
     _title = MakeLabel("title", "", 72, ShellColors::White, true);

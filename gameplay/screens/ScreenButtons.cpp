@@ -84,10 +84,7 @@ void AddButtonScriptCommands(ScriptRunner& runner, Engine& engine, const ScreenB
                 return Result::Fail(1, fmt::format("no button \"{}\" on screen (buttons: {})", a[0],
                                                    fmt::join(buttons.ReachableNames(), ", ")));
             }
-            engine.GetInput().PointerDown(0, *at);
-            engine.StepFrame();
-            engine.GetInput().PointerUp(0, *at);
-            engine.StepFrame();
+            engine.Tap(*at);
             return Result::Continue();
         },
         "press NAME");
