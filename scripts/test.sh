@@ -15,5 +15,11 @@ run_build() {
 
 echo "== normal build"
 run_build build
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  echo "== window end-to-end (Xvfb)"
+  scripts/window-e2e --build build
+else
+  echo "== window end-to-end skipped: Xvfb or xdotool missing"
+fi
 echo "== sanitizer build (address, undefined)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
