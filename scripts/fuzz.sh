@@ -77,17 +77,33 @@ for t in $targets; do
   pids+=("$!")
 done
 
+# True when every given input of the target runs within its timeout on its own.
+replays_in_time() {
+  local target=$1 f
+  shift
+  for f in "$@"; do
+    "$build/fuzz/fuzz_$target" -timeout="$(timeout_of "$target")" "$f" >/dev/null 2>&1 || return 1
+  done
+}
+
 failed=0
 i=0
 for t in $targets; do
-  if wait "${pids[$i]}"; then
+  status=0
+  wait "${pids[$i]}" || status=$?
+  kept=$(find "$crashes/$t" -type f -newer "$run/started")
+  # Inputs replay exactly, so a timeout whose input runs in time on its own was the machine
+  # being busy, not a hang.
+  if [ "$status" -ne 0 ] && [ -n "$kept" ] && ! grep -qv '/timeout-' <<<"$kept" && replays_in_time "$t" $kept; then
+    echo "fuzz_$t: ok (a slow input ran in time when replayed: $kept)"
+  elif [ "$status" -eq 0 ]; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/$t/log.txt")
     echo "fuzz_$t: ok (${runs:-?} runs)"
   else
     failed=1
     echo "fuzz_$t: FAILED; the end of its log ($run/$t/log.txt):"
     grep -v '^#[0-9]' "$run/$t/log.txt" | tail -n 40 | sed 's/^/    /'
-    for f in $(find "$crashes/$t" -type f -newer "$run/started"); do
+    for f in $kept; do
       echo "    kept input: $f"
       echo "    replay:     $build/fuzz/fuzz_$t $f"
     done

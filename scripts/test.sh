@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests twice: a normal build and one with
-# the address and undefined-behaviour sanitizers.
+# the address and undefined-behaviour sanitizers; plays the game in a window under Xvfb and
+# runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -23,3 +24,5 @@ else
 fi
 echo "== sanitizer build (address, undefined)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+echo "== fuzz targets (libFuzzer; skipped without clang)"
+bash scripts/fuzz.sh 10
