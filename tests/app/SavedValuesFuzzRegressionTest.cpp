@@ -50,7 +50,9 @@ TEST(JsonRecordFuzzTest, FractionalNumbersThatFitStillRead) {
 TEST(JsonRecordFuzzTest, SavedTextWithAFarOffNumberFallsBackToTheDefault) {
     Dispatcher dispatcher;
     ScopedLogCapture log;
-    RecordVariable<FuzzRecord> record{dispatcher, "PlayerData_Fuzz", FuzzRecord{3}};
+    FuzzRecord fallback;
+    fallback.level = 3;
+    RecordVariable<FuzzRecord> record{dispatcher, "PlayerData_Fuzz", fallback};
     record.Serialized_Load(R"({"level":1e11})");
     EXPECT_EQ(record.Value().level, 3);
     DictionaryVariable_LongInt offers{dispatcher, "PlayerData_Offers"};
