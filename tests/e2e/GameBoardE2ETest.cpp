@@ -158,6 +158,31 @@ TEST_F(GameBoardE2ETest, TheBinaryPlaysAScriptAndASecondRunContinues) {
     EXPECT_EQ(badTile.exitCode, 1) << "a tile that is not on screen";
 }
 
+// The win screen's tap-anywhere area must not cover the backdrop with a white sheet.
+TEST_F(GameBoardE2ETest, TheWinScreenShowsTheBackdropBehindItsViews) {
+    std::string shot = folder.File("win.png");
+    std::vector<std::string> lines = {"wait 5", "press play", "wait 2"};
+    for (int i = 0; i < 6; ++i) {
+        lines.push_back("play-hint");
+        lines.push_back("wait 1");
+    }
+    for (const std::string& line :
+         {std::string("wait 3"), std::string("expect-screen win"), "screenshot " + shot, std::string("quit")})
+        lines.push_back(line);
+    GameRun run = RunGame(folder, lines, "win");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Image image = LoadPng(shot);
+    ASSERT_GT(image.w, 0);
+    // A strip along the left edge, clear of the ribbon, the quote and the buttons.
+    int white = 0, all = 0;
+    for (int y = image.h * 3 / 10; y < image.h * 7 / 10; ++y)
+        for (int x = 0; x < 40; ++x, ++all) {
+            const uint8_t* p = image.At(x, y);
+            white += p[0] > 245 && p[1] > 245 && p[2] > 245;
+        }
+    EXPECT_LT(white, all / 4) << white << " of " << all << " pixels are white";
+}
+
 TEST_F(GameBoardE2ETest, TapsOnTilesSelectAndMatchThroughTheInputPath) {
     GameHarness h(folder.Path() / "data");
     ASSERT_TRUE(h.WaitForBoard());
