@@ -42,13 +42,11 @@ HudContext::HudContext(const GameplayPlatform& p, GameplayCore& core, GameplayCo
       _boardView(dynamic_cast<UIView_Board*>(&game.boardManager.BoardView())) {
     if (!_boardView) return;
     _boardView->onReloadTopBar = [this] { topBar.ReloadView(); };
-    _boardView->safeArea.bannerHeight = [this] { return bannerHeight ? bannerHeight() : 0.0f; };
 }
 
 HudContext::~HudContext() {
     if (!_boardView) return;
     _boardView->onReloadTopBar = nullptr;
-    _boardView->safeArea.bannerHeight = nullptr;
     _boardView->topBar = nullptr;
     _boardView->powerUpsBar = nullptr;
 }

@@ -9,9 +9,8 @@
 //   hud.win.grove = {canPlay, hasTilesForUpgrade, &groveHandler};   // the grove's offers
 //
 // When the board controller draws through the scene's board view, the hud hands it the
-// bars it shows and hides (the gameplay screen's top bar and power-ups bar), the top bar's
-// reload and the banner's height.
-#include <functional>
+// bars it shows and hides (the gameplay screen's top bar and power-ups bar) and the top
+// bar's reload. No banner is shown yet, so the board view's safe area keeps its default of none.
 #include <vector>
 
 #include "app/config/RemoteRecords.h"
@@ -57,8 +56,6 @@ public:
     // Whether the power-ups bar belongs on screen now: not on the first level, not during the
     // effect-tiles tutorial.
     bool ShowsPowerUpsBar() const;
-    // The banner's height in canvas units as the ads policy reports it; empty: no banner.
-    std::function<float()> bannerHeight;
 
     IntVariable noMovesShownCountVariable;
     ExtraTilesDataVariable_Configurable extraTilesConfig;
