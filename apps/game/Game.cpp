@@ -70,7 +70,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                    DailyChallengeHandler::DefaultConfig()),
       _daily(engine.Clock(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
-      _ads(_core.levelsStartedInSessionVariable, _core.interstitialPlacementsConfig),
+      _adsContext(_platform, _core),
       _analytics(_core.playerLevelVariable),
       _shellVariables(engine.MainDispatcher()),
       _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
@@ -84,29 +84,29 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                  engine.GetScene().World()),
       _animations(engine.Tasks(), _core.inputsHandler, engine.Haptics(), _sounds),
       _game(_platform, _core,
-            {_wisdom, _daily, _grove, _adventures, _ads, _noAds, _analytics, _riverRace, _adventuresSystem},
+            {_wisdom, _daily, _grove, _adventures, _adsContext.ads, _adsContext.noAds, _analytics, _riverRace, _adventuresSystem},
             _boardView, _animations),
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
-      _rewardedAds(engine.MainDispatcher()),
       _storeService(engine.MainDispatcher()),
       _powerUps(_platform, _core, _game,
-                {_inventory, _analytics, _rewardedAds, _fireworks, _initializer.mainInitHandled,
+                {_inventory, _analytics, _adsContext.ads, _fireworks, _initializer.mainInitHandled,
                  [this] { return _shell.conditionIsFirstGame.IsValid(); },
                  [this](const std::string& placement, const std::string& source) {
                      _analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
                  }}),
-      _hud(_platform, _core, _game, _powerUps, {_storeService, _inventory, _ads, _analytics, _riverRace}),
+      _hud(_platform, _core, _game, _powerUps, {_storeService, _inventory, _adsContext.ads, _analytics, _riverRace}),
       _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
                                        _powerUps.SavedVariables()),
                                   _hud.SavedVariables()),
-                             {&_tileFaceIdVariable, &_backgroundIdVariable})),
+                             Join(_adsContext.SavedVariables(), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
-      _hudViews(_shell.screens, _core, _hud, _powerUps) {
+      _hudViews(_shell.screens, _core, _hud, _powerUps),
+      _adsViews(_shell.screens, _adsContext) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -121,6 +121,10 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         return definitions.Value().GetUsedTileSetsIds(name);
     };
     _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
+    _initializer.mainInitHandled.Subscribe([this] { _adsContext.OnSystemsInitialized(); });
+    _boardView.safeArea.bannerHeight = [this] {
+        return _adsContext.ads.GetBannerHeight(_engine.GetScene().UiSize().y);
+    };
     _core.uiSystem.onStateChanged.Subscribe(
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
     _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
@@ -142,6 +146,7 @@ Game::~Game() {
 void Game::Start() {
     _core.Enable();
     _dailyConfig.Enable();
+    _adsContext.Enable();
     _daily.Enable();
     _game.Enable();
     _powerUps.Enable();
@@ -267,6 +272,15 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "expect-setting NAME on|off");
+    runner.Register(
+        "ads",
+        [this](const ScriptRunner::Args& a) {
+            std::optional<AdNetworkMode> mode = a.size() == 1 ? ParseAdNetworkMode(a[0]) : std::nullopt;
+            if (!mode) return Result::BadArguments("expected fill, no-fill or offline");
+            _adsContext.network.SetMode(*mode);
+            return Result::Continue();
+        },
+        "ads fill|no-fill|offline");
     runner.Register(
         "dump-board",
         [this](const ScriptRunner::Args& a) {

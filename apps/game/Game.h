@@ -36,7 +36,7 @@
 #include "gameplay/themes/ThemesHandler.h"
 #include "gameplay/views/TileAnimationsHandler.h"
 #include "gameplay/views/UIView_Board.h"
-#include "monetization/ads/AdsDisplayHandler.h"
+#include "monetization/ads/AdsContext.h"
 #include "monetization/analytics/AnalyticsHandler.h"
 #include "monetization/noads/NoAdsHandler.h"
 #include "services/events/AdventuresSystem.h"
@@ -92,6 +92,7 @@ public:
     ThemesHandler& Themes() { return _themes; }
     GameplayCore& Core() { return _core; }
     ShellContext& Shell() { return _shell; }
+    AdsContext& Ads() { return _adsContext; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 
@@ -119,8 +120,7 @@ private:
     DailyChallengeHandler _daily;
     HarmonyGroveHandler _grove;
     AdventuresGameplayLogic _adventures;
-    AdsDisplayHandler _ads;
-    NoAdsHandler _noAds;
+    AdsContext _adsContext;
     AnalyticsHandler _analytics;
     RiverRaceSystem _riverRace;
     AdventuresSystem _adventuresSystem;
@@ -136,9 +136,7 @@ private:
     GameplayContext _game;
     ShellGameFlow _shellFlow;
     Inventory _inventory;
-    // No ad network and no store in this build: rewarded ads reward at once, the store is the
-    // local stand-in.
-    InstantRewardedAds _rewardedAds;
+    // The store is the local stand-in.
     HeadlessFireworksAnimator _fireworks;
     StoreService _storeService;
     PowerUpsContext _powerUps;
@@ -148,6 +146,7 @@ private:
     StorageSystem _storage;
     ShellContext _shell;
     HudViews _hudViews;
+    AdsViews _adsViews;
 
     bool _loaded = false;
     int _lateHook = 0;

@@ -136,7 +136,7 @@ void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
 int main(int argc, char** argv) {
     CLI::App app{"Mahjong solitaire"};
     bool demo = false, headless = false, debug = false;
-    std::string script, size = "540x960", content = MAHJONG_CONTENT_DIR, dataDir;
+    std::string script, size = "540x960", content = MAHJONG_CONTENT_DIR, dataDir, adsMode = "fill";
     app.add_flag("--demo", demo, "Show the engine demo scene");
     app.add_flag("--headless", headless, "No window: software rendering on a fake clock");
     app.add_flag("--debug", debug, "A test device: the test tools are open");
@@ -148,10 +148,16 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
+    app.add_option("--ads", adsMode, "The simulated ad network: fill, no-fill or offline");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
+    }
+    const std::optional<AdNetworkMode> ads = ParseAdNetworkMode(adsMode);
+    if (!ads) {
+        std::cerr << "--ads: expected fill, no-fill or offline\n";
+        return 2;
     }
     auto screen = ParseSize(size);
     if (!screen) {
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
         AddEngineCommands(runner, engine);
     } else {
         game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug);
+        game->Ads().network.SetMode(*ads);
         game->Start();
         game->RegisterScriptCommands(runner);
         AddFrontEndCommands(runner, engine, *game);

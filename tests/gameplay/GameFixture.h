@@ -172,7 +172,8 @@ public:
     AdventuresGameplayLogic adventures{core.levelsReader, core.levelsRecords.levelsProgressionVariations,
                                        random};
     AdsDisplayHandler ads{core.levelsStartedInSessionVariable, core.interstitialPlacementsConfig};
-    NoAdsHandler noAds;
+    TimeUpdater timeUpdater{clock, updaters};
+    NoAdsHandler noAds{dispatcher, timeUpdater, clock};
     AnalyticsHandler analytics{core.playerLevelVariable};
     RiverRaceSystem riverRace;
     AdventuresSystem adventuresSystem;
