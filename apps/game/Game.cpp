@@ -89,6 +89,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
+      _rewards(_platform, _core, _inventory),
       _storeService(engine.MainDispatcher()),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _adsContext.ads, _fireworks, _initializer.mainInitHandled,
@@ -100,13 +101,24 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
                                        _powerUps.SavedVariables()),
                                   _hud.SavedVariables()),
-                             Join(_adsContext.SavedVariables(), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
+                             Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
       _hudViews(_shell.screens, _core, _hud, _powerUps),
-      _adsViews(_shell.screens, _adsContext) {
+      _adsViews(_shell.screens, _adsContext),
+      _rewardsViews(_shell.screens, _rewards,
+                    {.rewardsHandler = _rewards.rewardsHandler,
+                     .rewardedAds = _adsContext.ads,
+                     .inputsHandler = _core.inputsHandler,
+                     .delayConfig = _hud.delayNoAdOptionConfig,
+                     .random = _random,
+                     .sendRewardAction =
+                         [this](const std::string& action, const std::string& placement) {
+                             _analytics.SendEvent("reward_action", {{"action", action}, {"chest", placement}});
+                         },
+                     .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -121,7 +133,16 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         return definitions.Value().GetUsedTileSetsIds(name);
     };
     _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
-    _initializer.mainInitHandled.Subscribe([this] { _adsContext.OnSystemsInitialized(); });
+    _initializer.mainInitHandled.Subscribe([this] {
+        _adsContext.OnSystemsInitialized();
+        _rewards.OnSystemsInitialized();
+    });
+    ProgressRewardsHandler& progress = _rewards.progressRewardsHandler;
+    _hud.win.progressRewards = {
+        .isAvailable = [&progress](int level) { return progress.IsAvailable(level); },
+        .position = [&progress](int level) { return progress.GetProgressionLevel(level); },
+        .levels = [&progress](int level) { auto data = progress.GetRewardData(level); return data ? data->levels : 0; },
+        .openChest = [this](int level) { _rewards.OpenProgressChest(level); }};
     _boardView.safeArea.bannerHeight = [this] {
         return _adsContext.ads.GetBannerHeight(_engine.GetScene().UiSize().y);
     };
@@ -147,6 +168,7 @@ void Game::Start() {
     _core.Enable();
     _dailyConfig.Enable();
     _adsContext.Enable();
+    _rewards.Enable();
     _daily.Enable();
     _game.Enable();
     _powerUps.Enable();

@@ -26,6 +26,7 @@
 #include "features/adventure/AdventuresGameplayLogic.h"
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/grove/HarmonyGroveHandler.h"
+#include "features/rewards/RewardsContext.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "gameplay/hud/HudContext.h"
@@ -136,6 +137,7 @@ private:
     GameplayContext _game;
     ShellGameFlow _shellFlow;
     Inventory _inventory;
+    RewardsContext _rewards;
     // The store is the local stand-in.
     HeadlessFireworksAnimator _fireworks;
     StoreService _storeService;
@@ -147,6 +149,7 @@ private:
     ShellContext _shell;
     HudViews _hudViews;
     AdsViews _adsViews;
+    RewardsViews _rewardsViews;
 
     bool _loaded = false;
     int _lateHook = 0;

@@ -24,6 +24,7 @@ constexpr Vec2 kWinNextLarge{520, 150};
 constexpr Vec2 kWinButtonSmall{420, 150};
 constexpr float kWinButtonsX = 230;
 constexpr float kWinButtonsY = 320;
+constexpr Vec2 kProgressBarSize{640, 70};
 
 }  // namespace
 
@@ -241,6 +242,19 @@ void HudWinScreen::Build() {
     _multiply->onClick = [this] { _hud.win.OnMultiplyClicked(); };
     Anchor(_multiply, {{0.5f, 0}, {-kWinButtonsX, kWinButtonsY}});
     Register("multiply", _multiply);
+    // The level-progress chest: a track, its fill and "Level 2/3" over it.
+    _progressBar = Node::Create("progress_rewards");
+    auto track = MakeRounded(art, "track", kProgressBarSize, ShellColors::CreamDark, kProgressBarSize.y / 2);
+    _progressBar->AddChild(track);
+    _progressFill = MakeRounded(art, "fill", kProgressBarSize, ShellColors::Gold, kProgressBarSize.y / 2);
+    _progressBar->AddChild(_progressFill);
+    _progressText = MakeLabel("text", "", 46, ShellColors::Ink, true);
+    _progressBar->AddChild(_progressText);
+    auto chest = MakeBadge(art, "chest", {120, 120}, ShellColors::Teal, 30,
+                           MakeLabel("glyph", "\u2756", 64, ShellColors::White, true));
+    chest->SetLocalPosition({kProgressBarSize.x / 2 + 40, 0, 0});
+    _progressBar->AddChild(chest);
+    Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 230}});
 }
 
 void HudWinScreen::Relabel() {
@@ -279,6 +293,20 @@ void HudWinScreen::Update() {
     }
     if (!win.buttonsShown) _next->SetVisible(false);
     _next->SetInteractable(win.buttonsClickable);
+
+    _progressBar->SetVisible(win.progressBarShown);
+    const std::pair<int, int> progress{win.progressBarPosition, win.progressBarLevels};
+    if (win.progressBarShown && progress != _progressShown && win.progressBarLevels > 0) {
+        _progressShown = progress;
+        _progressText->SetText(Format("progress_rewards_bar", {Text("level"), std::to_string(progress.first),
+                                                               std::to_string(progress.second)}));
+        const float fill = std::min(static_cast<float>(progress.first) / static_cast<float>(progress.second) * 0.89f +
+                                        0.11f,
+                                    1.0f);
+        const float width = kProgressBarSize.x * fill;
+        _progressFill->SetSize({width, kProgressBarSize.y});
+        _progressFill->SetLocalPosition({(width - kProgressBarSize.x) / 2, 0, 0});
+    }
 }
 
 }  // namespace mahjong

@@ -83,6 +83,10 @@ private:
     UILabel::Ptr _quote;
     UIButton::Ptr _next;
     UIButton::Ptr _multiply;
+    Node::Ptr _progressBar;
+    SpriteNode::Ptr _progressFill;
+    UILabel::Ptr _progressText;
+    std::pair<int, int> _progressShown{-1, -1};
     // What the labels and the next button's form were last made for.
     std::tuple<WinScreen::NextButton, bool, int> _labelled{WinScreen::NextButton::Play, true, 0};
 };

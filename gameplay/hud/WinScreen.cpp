@@ -55,6 +55,7 @@ void WinScreen::OnShown() {
     ++runs;
     ReloadQuoteView();
     ReloadButtonsView();
+    ReloadProgressBar(board);
     _sequence = _tasks.Start(Sequence());
 }
 
@@ -110,10 +111,30 @@ Task<> WinScreen::Sequence() {
     Enter(Step::GroveTiles);
     Enter(Step::WisdomResult);
     Enter(Step::ProgressRewards);
+    co_await ProgressRewardsStep();
     Enter(Step::NextButtons);
     ShowNextButtons();
     co_await Wait(0.3);
     Enter(Step::Done);
+}
+
+void WinScreen::ReloadProgressBar(const BoardData& board) {
+    // Only progression levels count towards the chest.
+    _progressLevel = board.Level;
+    progressBarShown = board.GameType == GameType::Progression && progressRewards.isAvailable &&
+                       progressRewards.isAvailable(_progressLevel);
+    progressBarLevels = progressBarShown ? progressRewards.levels(_progressLevel) : 0;
+    progressBarPosition = progressBarShown ? progressRewards.position(_progressLevel) - 1 : 0;
+}
+
+Task<> WinScreen::ProgressRewardsStep() {
+    if (!progressBarShown) co_return;
+    const int level = _progressLevel;
+    co_await Wait(0.3);
+    progressBarPosition = progressRewards.position(level);
+    if (progressBarPosition != progressBarLevels || !progressRewards.openChest) co_return;
+    co_await Wait(0.5);
+    progressRewards.openChest(level);
 }
 
 void WinScreen::ShowNextButtons() {

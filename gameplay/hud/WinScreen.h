@@ -60,6 +60,17 @@ public:
         IHarmonyGroveHandler* handler = nullptr;
     };
 
+    // What the win screen asks of the level-progress chest, by the board's zero-based level.
+    // Without `isAvailable` the bar stays hidden.
+    struct ProgressRewards {
+        std::function<bool(int)> isAvailable;
+        // The level's one-based position in its run of levels, and the run's length.
+        std::function<int(int)> position;
+        std::function<int(int)> levels;
+        // Winning this level completes its run: the chest opens.
+        std::function<void(int)> openChest;
+    };
+
     struct Wiring {
         UISystem& uiSystem;
         UIStateBase& winState;
@@ -118,8 +129,16 @@ public:
     int runs = 0;
 
     Grove grove;
+    ProgressRewards progressRewards;
+    // The progress bar of the won board: shown, and the position it shows out of its run
+    // (one less until the win is counted).
+    bool progressBarShown = false;
+    int progressBarPosition = 0;
+    int progressBarLevels = 0;
 
 private:
+    void ReloadProgressBar(const BoardData& board);
+    Task<> ProgressRewardsStep();
     void OnShown();
     Task<> Sequence();
     Task<> Wait(double seconds);
@@ -143,6 +162,7 @@ private:
     bool _hurry = false;
     bool _adPending = false;
     bool _paid = false;
+    int _progressLevel = 0;
     std::vector<Subscription> _subscriptions;
     Task<> _sequence;
     Task<> _buttonsDelay;

@@ -43,9 +43,10 @@ void UIBehaviour_AdPlaceholder::OnLayout(const Scene& scene) {
 
 void UIBehaviour_AdPlaceholder::Relabel() {
     SetFittedText(*_title, Text("ad_placeholder_title"), 92, 860);
-    SetFittedText(*_subtitle,
-                  Text(_ad.Kind() == AdKind::Rewarded ? "ad_placeholder_rewarded" : "ad_placeholder_interstitial"),
-                  48, 860);
+    SetFittedText(
+        *_subtitle,
+        Text(_ad.Kind() == AdKind::Rewarded ? "ad_placeholder_rewarded" : "ad_placeholder_interstitial"), 48,
+        860);
     SetFittedText(*_close->Label(), Text("close"), 58, kCloseSize.x - 50);
     _shownSeconds = -1;
 }
@@ -61,8 +62,8 @@ void UIBehaviour_AdPlaceholder::Update() {
     _close->SetVisible(_ad.CanClose());
 }
 
-UIBehaviour_AdMessagePopup::UIBehaviour_AdMessagePopup(ScreenHost& host, UIStateBase& state, std::string titleKey,
-                                                       std::string messageKey)
+UIBehaviour_AdMessagePopup::UIBehaviour_AdMessagePopup(ScreenHost& host, UIStateBase& state,
+                                                       std::string titleKey, std::string messageKey)
     : ShellScreen(host, state), _titleKey(std::move(titleKey)), _messageKey(std::move(messageKey)) {}
 
 void UIBehaviour_AdMessagePopup::Build() {
@@ -84,7 +85,9 @@ void UIBehaviour_AdMessagePopup::Build() {
     Register("close", _close);
 }
 
-void UIBehaviour_AdMessagePopup::Activated() { _view->Show(&_host.GetEngine().Tweens()); }
+void UIBehaviour_AdMessagePopup::Activated() {
+    _view->Show(&_host.GetEngine().Tweens());
+}
 
 void UIBehaviour_AdMessagePopup::Relabel() {
     SetFittedText(*_title, Text(_titleKey), 72, kCardSize.x - 100);

@@ -29,7 +29,8 @@ private:
 
 class UIBehaviour_AdMessagePopup final : public ShellScreen {
 public:
-    UIBehaviour_AdMessagePopup(ScreenHost& host, UIStateBase& state, std::string titleKey, std::string messageKey);
+    UIBehaviour_AdMessagePopup(ScreenHost& host, UIStateBase& state, std::string titleKey,
+                               std::string messageKey);
 
 protected:
     void Build() override;

@@ -40,7 +40,9 @@ void AdsContext::Enable() {
     ads.Enable();
 }
 
-void AdsContext::OnSystemsInitialized() { noAds.Initialize(); }
+void AdsContext::OnSystemsInitialized() {
+    noAds.Initialize();
+}
 
 std::vector<ReactiveVariableBase*> AdsContext::SavedVariables() {
     std::vector<ReactiveVariableBase*> saved = variables.SavedVariables();

@@ -25,7 +25,9 @@ AdsDisplayHandler::AdsDisplayHandler(const IntVariable& levelsStartedInSessionVa
       _delayedCalls(&w.delayedCalls),
       _hasNoAdsActive(std::move(w.hasNoAdsActive)) {}
 
-AdsDisplayHandler::~AdsDisplayHandler() { Disable(); }
+AdsDisplayHandler::~AdsDisplayHandler() {
+    Disable();
+}
 
 void AdsDisplayHandler::Enable() {
     if (!_adsSystem || _stateListener != kNoListener) return;
@@ -99,7 +101,8 @@ void AdsDisplayHandler::ShowInterstitial(const std::string& placement, std::func
 }
 
 void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function<void()> rewardAction,
-                                     std::function<void()> notRewardAction, std::function<void()> notLoadedAction) {
+                                     std::function<void()> notRewardAction,
+                                     std::function<void()> notLoadedAction) {
     if (!rewardAction) rewardAction = [] {};
     if (!_adsSystem) {
         rewardAction();
@@ -123,7 +126,8 @@ void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function
         notLoadedAction();
         _uiSystem->Activate(_adsSystem->HasInternet() ? *_noAdsState : *_noConnectionState);
     };
-    _adsSystem->AttemptShowRewarded(placement, std::move(rewarded), std::move(notRewardAction), std::move(notLoaded));
+    _adsSystem->AttemptShowRewarded(placement, std::move(rewarded), std::move(notRewardAction),
+                                    std::move(notLoaded));
 }
 
 void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) {
@@ -132,9 +136,13 @@ void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function
         placement, [done] { (*done)(true); }, [done] { (*done)(false); }, [done] { (*done)(false); });
 }
 
-bool AdsDisplayHandler::IsRewardedAdReady() const { return _adsSystem && _adsSystem->IsRewardedReady(); }
+bool AdsDisplayHandler::IsRewardedAdReady() const {
+    return _adsSystem && _adsSystem->IsRewardedReady();
+}
 
-bool AdsDisplayHandler::IsAdsDisabled() const { return _adsSystem && _adsSystem->IsAdsDisabled(); }
+bool AdsDisplayHandler::IsAdsDisabled() const {
+    return _adsSystem && _adsSystem->IsAdsDisabled();
+}
 
 float AdsDisplayHandler::GetBannerHeight(float screenHeight) const {
     // The room is kept while a banner is due on the gameplay screen, so the board does not
@@ -188,7 +196,8 @@ int AdsDisplayHandler::RewardedWatchedInLastDays(int days) const {
     if (!_variables) return 0;
     const int64_t today = TodayKey();
     int64_t sum = 0;
-    for (int i = 0; i < days; ++i) sum += _variables->totalRewardedShownByDayVariable.Get(today - i * kDaySeconds, 0);
+    for (int i = 0; i < days; ++i)
+        sum += _variables->totalRewardedShownByDayVariable.Get(today - i * kDaySeconds, 0);
     return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max()));
 }
 

@@ -17,7 +17,9 @@ public:
     NoAdsHandler(const NoAdsHandler&) = delete;
     NoAdsHandler& operator=(const NoAdsHandler&) = delete;
 
-    std::vector<ReactiveVariableBase*> SavedVariables() { return {&_noAdsTimer, &BoughtNoAds, &_hadNoAdsActive}; }
+    std::vector<ReactiveVariableBase*> SavedVariables() {
+        return {&_noAdsTimer, &BoughtNoAds, &_hadNoAdsActive};
+    }
 
     // Systems initialised: the timer starts from its saved end.
     void Initialize();
@@ -27,7 +29,9 @@ public:
         return false;
     }
     bool HasNoAdsActive() const { return HasTemporarilyNoAdsActive() || BoughtNoAds.Value(); }
-    bool HasTemporarilyNoAdsActive() const { return _noAdsTimer.IsRunning() && _noAdsTimer.GetRemainingTime() > 0; }
+    bool HasTemporarilyNoAdsActive() const {
+        return _noAdsTimer.IsRunning() && _noAdsTimer.GetRemainingTime() > 0;
+    }
     // Adds ad-free days (negative days shorten the period), starting a period when none runs.
     void AddNoAdsDays(int days);
     int ExpiredPopupChecks() const { return _expiredPopupChecks; }

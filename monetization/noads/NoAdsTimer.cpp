@@ -50,7 +50,8 @@ void NoAdsTimer::AddDays(int days) {
 int64_t NoAdsTimer::GetRemainingTime() const {
     const int64_t end = Value().noAdsEndDateTime;
     const int64_t now = _clock.UtcNow();
-    if (end < 0 && now > std::numeric_limits<int64_t>::max() + end) return std::numeric_limits<int64_t>::min();
+    if (end < 0 && now > std::numeric_limits<int64_t>::max() + end)
+        return std::numeric_limits<int64_t>::min();
     return end - now;
 }
 

@@ -71,8 +71,8 @@ void AdNetworkSimulator::AttemptShowInterstitial(const std::string& placement, s
 }
 
 void AdNetworkSimulator::AttemptShowRewarded(const std::string& placement, std::function<void()> rewarded,
-                                             std::function<void()> notRewarded, std::function<void()> notLoaded,
-                                             std::string* result) {
+                                             std::function<void()> notRewarded,
+                                             std::function<void()> notLoaded, std::string* result) {
     Report("ad_request", {{"type", "rewarded"}, {"placement", placement}});
     if (!IsRewardedReady()) {
         const char* reason = _mode == AdNetworkMode::Offline ? "offline" : "no_fill";

@@ -40,10 +40,10 @@ public:
 
     // What the network's interstitial rules read about the player, asked at each attempt.
     struct PlayerFacts {
-        std::function<bool()> hasNoAds;      // a bought or temporary ad-free state
-        std::function<int()> playerLevel;    // levels won (the player sees it + 1)
-        std::function<int()> sessions;       // app sessions since install, this one included
-        std::function<double()> playSeconds; // play time since install
+        std::function<bool()> hasNoAds;       // a bought or temporary ad-free state
+        std::function<int()> playerLevel;     // levels won (the player sees it + 1)
+        std::function<int()> sessions;        // app sessions since install, this one included
+        std::function<double()> playSeconds;  // play time since install
         std::function<bool()> extraCondition;
     };
 

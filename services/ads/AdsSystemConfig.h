@@ -18,7 +18,7 @@ struct AdsSystemConfig {
     // Banner height in reference units on a 1920-unit-high screen.
     float banner_height = 150;
 };
-MAHJONG_JSON_RECORD(AdsSystemConfig, ads_disabled, banner_start, interstitial_start, interstitial_session_start,
-                    interstitial_time_start, min_time_between_ads, banner_height)
+MAHJONG_JSON_RECORD(AdsSystemConfig, ads_disabled, banner_start, interstitial_start,
+                    interstitial_session_start, interstitial_time_start, min_time_between_ads, banner_height)
 
 }  // namespace mahjong
