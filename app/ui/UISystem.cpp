@@ -26,7 +26,7 @@ void UISystem::Activate(UIStateBase& state) {
         }
         return;
     }
-    if (IsCurrent(state)) return;
+    if (TopOfHistory() == &state) return;
     if (IsRoot(state)) {
         Transition(0, &state);
         return;
@@ -37,6 +37,18 @@ void UISystem::Activate(UIStateBase& state) {
     } else {
         Transition(_history.size(), &state);
     }
+}
+
+void UISystem::ShowOverlay(UIStateBase& state) {
+    if (_overlay == &state) return;
+    _overlay = &state;
+    onStateChanged.Invoke(&state, true);
+}
+
+void UISystem::HideOverlay(const UIStateBase& state) {
+    if (_overlay != &state) return;
+    _overlay = nullptr;
+    if (UIStateBase* current = currentState()) onStateChanged.Invoke(current, current->IsPopup());
 }
 
 bool UISystem::Back() {
@@ -64,6 +76,7 @@ void UISystem::Close(UIStateBase& state) {
 }
 
 bool UISystem::IsShown(const UIStateBase& state) const {
+    if (_overlay == &state) return true;
     if (std::find(_passive.begin(), _passive.end(), &state) != _passive.end()) return true;
     for (auto it = _history.rbegin(); it != _history.rend(); ++it) {
         if (*it == &state) return true;
@@ -73,12 +86,13 @@ bool UISystem::IsShown(const UIStateBase& state) const {
 }
 
 void UISystem::Transition(size_t keep, UIStateBase* push) {
-    UIStateBase* from = currentState();
+    UIStateBase* from = TopOfHistory();
     UIStateBase* to = push != nullptr ? push : (keep > 0 ? _history[keep - 1] : nullptr);
     if (from == to && keep == _history.size()) return;
     onStatesWillTransition.Invoke(from, to);
     _history.resize(keep);
     if (push != nullptr) _history.push_back(push);
+    // Beneath an overlay the change is announced all the same: screens follow the history.
     if (to != nullptr) onStateChanged.Invoke(to, to->IsPopup());
 }
 

@@ -4,7 +4,9 @@
 // Activating a root state (a screen the configuration lists as a root, such as home or
 // gameplay) clears the history; any other state is pushed on top, or, when it is already in
 // the history, the states above it are closed. Back returns to the previous state.
-// Passive popups are shown over the current state without becoming current.
+// Passive popups are shown over the current state without becoming current. An overlay
+// (a full-screen ad of the ad network) lies above everything and is the current state while
+// it shows; screens activated meanwhile come up beneath it.
 //
 // onStatesWillTransition (from, to) is raised before a change of the current state and
 // onStateChanged (state, isPopup) after it; either may be null before the first screen.
@@ -32,7 +34,13 @@ public:
     // Hides a passive popup, or closes a focused popup (and anything above it).
     void Close(UIStateBase& state);
 
-    UIStateBase* currentState() const { return _history.empty() ? nullptr : _history.back(); }
+    UIStateBase* currentState() const {
+        if (_overlay != nullptr) return _overlay;
+        return _history.empty() ? nullptr : _history.back();
+    }
+    void ShowOverlay(UIStateBase& state);
+    void HideOverlay(const UIStateBase& state);
+    const UIStateBase* Overlay() const { return _overlay; }
     bool IsCurrent(const UIStateBase& state) const { return currentState() == &state; }
     // On screen: the top screen, the popups above it, and the passive popups.
     bool IsShown(const UIStateBase& state) const;
@@ -52,7 +60,10 @@ private:
 
     std::vector<UIStateBase*> _roots;
     std::vector<UIStateBase*> _history;
+    UIStateBase* TopOfHistory() const { return _history.empty() ? nullptr : _history.back(); }
+
     std::vector<UIStateBase*> _passive;
+    UIStateBase* _overlay = nullptr;
     UIStatePopup _emptyPopup;
 };
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/storage/SqlitePreferencesStore.h"
+#include "levels/LevelsRecords.h"
 #include "base/Log.h"
 
 namespace mahjong {
@@ -90,6 +91,12 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
       _rewards(_platform, _core, _inventory),
+      _specialOffers(engine.MainDispatcher(), _core.remoteConfigSystem,
+                     ReadContentDefault<SpecialAdOffersData>(_core.content, ConfigKeys::SpecialAdOffers),
+                     _core.playerLevelVariable, _adsContext.ads, _rewards.rewardsHandler, _core.uiSystem,
+                     [this](const std::string& status, const std::string& type) {
+                         _analytics.SendEvent("special_offer", {{"status", status}, {"type", type}});
+                     }),
       _storeService(engine.MainDispatcher()),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _adsContext.ads, _fireworks, _initializer.mainInitHandled,
@@ -101,7 +108,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
                                        _powerUps.SavedVariables()),
                                   _hud.SavedVariables()),
-                             Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
+                             Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()), _specialOffers.handler.SavedVariables()), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -118,7 +125,10 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                          [this](const std::string& action, const std::string& placement) {
                              _analytics.SendEvent("reward_action", {{"action", action}, {"chest", placement}});
                          },
-                     .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}) {
+                     .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}),
+      _specialOfferView(_shell.screens, _specialOffers.offerState, _specialOffers.handler, _core.inputsHandler,
+                        _random) {
+    _shell.screens.Add(_specialOfferView);
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -137,6 +147,34 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         _adsContext.OnSystemsInitialized();
         _rewards.OnSystemsInitialized();
     });
+    // While an ad shows, back closes it when it may be closed and is swallowed otherwise; the
+    // ads' own popups close.
+    _shell.backHandlers.push_back([this] {
+        UIStateBase* current = _core.uiSystem.currentState();
+        if (current == &_adsContext.adState) {
+            _adsContext.placeholder.Close();
+            return true;
+        }
+        for (UIStateBase* popup : {static_cast<UIStateBase*>(&_adsContext.noAdState),
+                                   static_cast<UIStateBase*>(&_adsContext.noConnectionState)}) {
+            if (current == popup) {
+                _core.uiSystem.Close(*popup);
+                return true;
+            }
+        }
+        if (current == &_specialOffers.offerState) {
+            _specialOffers.handler.RejectedButtonClicked();
+            return true;
+        }
+        return current == &_rewards.rewardsState;  // a reward is claimed, not dismissed
+    });
+    UIBehaviour_TestTools& tools = _shell.testToolsScreen;
+    tools.AddFeatureAction("add_no_ads_day", "+1 ad-free day", [this] { _adsContext.noAds.AddNoAdsDays(1); });
+    tools.AddFeatureAction("remove_no_ads_day", "-1 ad-free day", [this] { _adsContext.noAds.AddNoAdsDays(-1); });
+    tools.AddFeatureAction("load_special_offer", "Special offer", [this] { _specialOffers.handler.ShowForTesting(); });
+    _hud.readyQueue.popups.trySpecialAdOffers = [this] { _specialOffers.handler.TryToShowPopup(); };
+    _hud.bannerHeight = [this] { return _adsContext.ads.GetBannerHeight(_engine.GetScene().UiSize().y); };
+    _hud.bannerVisible = [this] { return _adsContext.network.BannerVisible(); };
     ProgressRewardsHandler& progress = _rewards.progressRewardsHandler;
     _hud.win.progressRewards = {
         .isAvailable = [&progress](int level) { return progress.IsAvailable(level); },
@@ -169,6 +207,7 @@ void Game::Start() {
     _dailyConfig.Enable();
     _adsContext.Enable();
     _rewards.Enable();
+    _specialOffers.Enable();
     _daily.Enable();
     _game.Enable();
     _powerUps.Enable();

@@ -38,6 +38,8 @@
 #include "gameplay/views/TileAnimationsHandler.h"
 #include "gameplay/views/UIView_Board.h"
 #include "monetization/ads/AdsContext.h"
+#include "monetization/ads/SpecialAdOffersHandler.h"
+#include "monetization/ads/UIBehaviour_SpecialAdOffer.h"
 #include "monetization/analytics/AnalyticsHandler.h"
 #include "monetization/noads/NoAdsHandler.h"
 #include "services/events/AdventuresSystem.h"
@@ -138,6 +140,7 @@ private:
     ShellGameFlow _shellFlow;
     Inventory _inventory;
     RewardsContext _rewards;
+    SpecialAdOffersContext _specialOffers;
     // The store is the local stand-in.
     HeadlessFireworksAnimator _fireworks;
     StoreService _storeService;
@@ -150,6 +153,7 @@ private:
     HudViews _hudViews;
     AdsViews _adsViews;
     RewardsViews _rewardsViews;
+    UIBehaviour_SpecialAdOffer _specialOfferView;
 
     bool _loaded = false;
     int _lateHook = 0;

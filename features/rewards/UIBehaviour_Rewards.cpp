@@ -10,15 +10,6 @@ constexpr float kButtonsY = -620;
 constexpr const char* kClaimedProcess = "rewards_claimed";
 constexpr const char* kDoubleProcess = "double_rewards";
 
-// A glyph of DejaVu Sans for each item the rewards pay.
-const char* ItemGlyph(const std::string& item) {
-    if (item == "hint") return "?";
-    if (item == "shuffle") return "\u21C4";
-    if (item == "undo") return "\u21B6";
-    if (item == "bomb") return "\u2739";
-    return "\u2605";
-}
-
 Color BoxColor(RewardViewType type) {
     switch (type) {
         case RewardViewType::Chest:
@@ -33,6 +24,14 @@ Color BoxColor(RewardViewType type) {
     return ShellColors::Red;
 }
 }  // namespace
+
+const char* UIBehaviour_Rewards::ItemGlyph(const std::string& item) {
+    if (item == "hint") return "?";
+    if (item == "shuffle") return "\u21C4";
+    if (item == "undo") return "\u21B6";
+    if (item == "bomb") return "\u2739";
+    return "\u2605";
+}
 
 Vec2 UIBehaviour_Rewards::ItemPosition(size_t count, size_t index) {
     static const Vec2 kRows[4][4] = {

@@ -22,6 +22,8 @@ class UIBehaviour_Rewards final : public ShellScreen {
 public:
     // Item positions by number of entries (up to four; more use the four-entry row).
     static Vec2 ItemPosition(size_t count, size_t index);
+    // The icon of an item: a glyph of the UI font.
+    static const char* ItemGlyph(const std::string& item);
 
     struct Wiring {
         RewardsHandler& rewardsHandler;

@@ -10,7 +10,7 @@
 //
 // When the board controller draws through the scene's board view, the hud hands it the
 // bars it shows and hides (the gameplay screen's top bar and power-ups bar) and the top
-// bar's reload. No banner is shown yet, so the board view's safe area keeps its default of none.
+// bar's reload.
 #include <vector>
 
 #include "app/config/RemoteRecords.h"
@@ -56,6 +56,11 @@ public:
     // Whether the power-ups bar belongs on screen now: not on the first level, not during the
     // effect-tiles tutorial.
     bool ShowsPowerUpsBar() const;
+
+    // The banner ad under the board, from the ads policy: its height in canvas units (0: no
+    // room kept for one) and whether one is on screen. Unset: no banner.
+    std::function<float()> bannerHeight;
+    std::function<bool()> bannerVisible;
 
     IntVariable noMovesShownCountVariable;
     ExtraTilesDataVariable_Configurable extraTilesConfig;

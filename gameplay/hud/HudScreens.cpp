@@ -53,6 +53,17 @@ void HudGameplayScreen::Build() {
     _powerUpsBar = Node::Create("power_ups_bar");
     Anchor(_powerUpsBar, {{0.5f, 0}, {0, kPowerUpsBarY}});
 
+    // The banner placeholder of the simulated ad network, along the bottom edge.
+    _banner = Node::Create("banner");
+    _bannerPlate = SpriteNode::Create("plate", WhiteSprite());
+    _bannerPlate->SetSize({1400, 1});
+    _bannerPlate->SetColor(Color::Rgb8(24, 28, 36));
+    _banner->AddChild(_bannerPlate);
+    _bannerLabel = MakeLabel("label", "", 40, Color::Rgb8(200, 208, 220), true);
+    _banner->AddChild(_bannerLabel);
+    _banner->SetVisible(false);
+    Anchor(_banner, {{0.5f, 0}, {0, 0}});
+
     for (PowerUps powerUp : AllPowerUps) {
         BarButton entry;
         // 34 keeps the longest names ("Shuffle", "Deshacer") on one line.
@@ -99,6 +110,17 @@ void HudGameplayScreen::Relabel() {
 }
 
 void HudGameplayScreen::Update() {
+    // The power-ups bar sits above the banner's room.
+    const float bannerRoom = _hud.bannerHeight ? _hud.bannerHeight() : 0.0f;
+    if (bannerRoom != _bannerRoom) {
+        _bannerRoom = bannerRoom;
+        Anchor(_powerUpsBar, {{0.5f, 0}, {0, kPowerUpsBarY + bannerRoom}});
+        Anchor(_banner, {{0.5f, 0}, {0, bannerRoom / 2}});
+        _bannerPlate->SetSize({1400, bannerRoom});
+    }
+    const bool bannerShown = _hud.bannerVisible && _hud.bannerVisible() && bannerRoom > 0;
+    if (bannerShown && !_banner->Visible()) _bannerLabel->SetText(Text("ad_banner"));
+    _banner->SetVisible(bannerShown);
     GameplayTopBar& top = _hud.topBar;
     const bool barShown = _hud.ShowsPowerUpsBar();
     if (!_hud.BoardView()) {

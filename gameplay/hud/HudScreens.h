@@ -35,6 +35,10 @@ private:
     UILabel::Ptr _pairs;
     Node::Ptr _topBar;
     Node::Ptr _powerUpsBar;
+    Node::Ptr _banner;
+    SpriteNode::Ptr _bannerPlate;
+    UILabel::Ptr _bannerLabel;
+    float _bannerRoom = 0;
     UIButton::Ptr _restart;
     Node::Ptr _tutorialPanel;
     UILabel::Ptr _tutorialText;

@@ -88,10 +88,12 @@ void UIBehaviour_TestTools::Build() {
     const ShellArt& art = _host.Art();
     _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
     _root->AddChild(_view);
-    auto card = MakePanel(art, "card", kCardSize, ShellColors::Cream, 64);
+    const float extraRows = _featureActions.empty() ? 0.0f : 1.0f;
+    const Vec2 cardSize{kCardSize.x, kCardSize.y + extraRows * kRowHeight};
+    auto card = MakePanel(art, "card", cardSize, ShellColors::Cream, 64);
     _view->Content()->AddChild(card);
 
-    float y = kCardSize.y / 2 - 90;
+    float y = cardSize.y / 2 - 90;
     auto title = MakeLabel("title", "Test tools", 72, ShellColors::Ink, true);
     title->SetLocalPosition({0, y, 0});
     card->AddChild(title);
@@ -130,6 +132,22 @@ void UIBehaviour_TestTools::Build() {
     Register("level_overlay", _overlay);
     y -= kRowHeight;
     AddAction(*card, y, "win_now", "Win now", ShellColors::Gold, [this] { WinNow(); });
+
+    if (_featureActions.empty()) return;
+    y -= kRowHeight;
+    const float gap = 20;
+    const float width =
+        (kCardSize.x - 120 - gap * static_cast<float>(_featureActions.size() - 1)) / _featureActions.size();
+    float x = -(kCardSize.x - 120) / 2 + width / 2;
+    for (const FeatureAction& feature : _featureActions) {
+        auto button = MakeButton(art, feature.name, {width, 116}, ShellColors::Teal, "", 40);
+        SetFittedText(*button->Label(), feature.label, 40, width - 30);
+        button->SetLocalPosition({x, y, 0});
+        button->onClick = feature.action;
+        card->AddChild(button);
+        Register(feature.name, button);
+        x += width + gap;
+    }
 }
 
 void UIBehaviour_TestTools::Activated() {

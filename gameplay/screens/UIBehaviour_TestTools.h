@@ -39,6 +39,11 @@ public:
     void StepSeed(int step);
     void PlayLevel();
     void WinNow();
+    // A tool of a feature built above the shell (ad-free days, offers), in a row of small
+    // buttons under the others. Add before the screen is built.
+    void AddFeatureAction(std::string name, std::string label, std::function<void()> action) {
+        _featureActions.push_back({std::move(name), std::move(label), std::move(action)});
+    }
 
 protected:
     void Build() override;
@@ -56,7 +61,14 @@ private:
     void ApplyAttribution();
     void Refresh();
 
+    struct FeatureAction {
+        std::string name;
+        std::string label;
+        std::function<void()> action;
+    };
+
     Wiring _w;
+    std::vector<FeatureAction> _featureActions;
     UIPopup::Ptr _view;
     Stepper _network, _campaign, _level, _difficultyRow, _seedRow;
     UIToggle::Ptr _overlay;

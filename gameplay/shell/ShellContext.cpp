@@ -183,6 +183,8 @@ void ShellContext::ApplyDeviceSettings() {
 }
 
 bool ShellContext::OnBackKey() {
+    for (auto it = backHandlers.rbegin(); it != backHandlers.rend(); ++it)
+        if ((*it)()) return true;
     UISystem& ui = wiring.uiSystem;
     UIStateBase* current = ui.currentState();
     if (current == nullptr) return false;

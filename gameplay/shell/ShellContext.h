@@ -129,6 +129,9 @@ public:
     // The system back key: closes a popup, goes back from settings and languages, and on
     // the home screen opens the quit dialog. False when it had nothing to do.
     bool OnBackKey();
+    // Asked first by the back key, newest first; one that returns true has handled it (the
+    // screens of features above the shell: an ad that is showing, say).
+    std::vector<std::function<bool()>> backHandlers;
     // press NAME, expect-screen NAME and back (the system back key) for headless scripts.
     void RegisterScriptCommands(ScriptRunner& runner);
     ScreenButtons& Buttons() { return screens.Buttons(); }

@@ -4,6 +4,11 @@
 
 namespace mahjong {
 
+AdPlaceholder::AdPlaceholder(const IClock& clock, UISystem& uiSystem, UIStateBase& state)
+    : _clock(clock), _uiSystem(uiSystem), _state(state) {}
+
+AdPlaceholder::~AdPlaceholder() { _uiSystem.HideOverlay(_state); }
+
 void AdPlaceholder::Present(AdKind kind, const std::string& placement, std::function<void(bool)> onFinished) {
     // One ad at a time: a request while one shows is answered as closed at once.
     if (IsShowing()) {
@@ -14,7 +19,7 @@ void AdPlaceholder::Present(AdKind kind, const std::string& placement, std::func
     _placement = placement;
     _startedAt = _clock.RealtimeSeconds();
     _onFinished = onFinished ? std::move(onFinished) : [](bool) {};
-    _uiSystem.Activate(_state);
+    _uiSystem.ShowOverlay(_state);
 }
 
 int AdPlaceholder::SecondsLeft() const {
@@ -35,7 +40,7 @@ void AdPlaceholder::Update() {
 void AdPlaceholder::Finish(bool watchedToEnd) {
     std::function<void(bool)> done = std::move(_onFinished);
     _onFinished = nullptr;
-    if (_uiSystem.IsShown(_state)) _uiSystem.Close(_state);
+    _uiSystem.HideOverlay(_state);
     done(watchedToEnd);
 }
 

@@ -2,6 +2,9 @@
 // The full-screen ad of our simulated network: a popup state ("ad") that stands for the
 // network's ad view. An interstitial can be closed once its countdown has run; a rewarded
 // ad can be closed at any time, and only one watched to the end of its countdown pays.
+//
+// Like a network's ad view, it lies over the whole app: the game goes on beneath it, and a
+// screen the game opens meanwhile comes up under the ad, not over it.
 #include <functional>
 #include <string>
 
@@ -17,8 +20,10 @@ public:
     static constexpr double InterstitialSeconds = 3.0;
     static constexpr double RewardedSeconds = 5.0;
 
-    AdPlaceholder(const IClock& clock, UISystem& uiSystem, UIStateBase& state)
-        : _clock(clock), _uiSystem(uiSystem), _state(state) {}
+    AdPlaceholder(const IClock& clock, UISystem& uiSystem, UIStateBase& state);
+    ~AdPlaceholder() override;
+    AdPlaceholder(const AdPlaceholder&) = delete;
+    AdPlaceholder& operator=(const AdPlaceholder&) = delete;
 
     void Present(AdKind kind, const std::string& placement, std::function<void(bool)> onFinished) override;
 
