@@ -90,6 +90,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
       _rewardedAds(engine.MainDispatcher()),
+      _fireworks(engine),
       _storeService(engine.MainDispatcher()),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _rewardedAds, _fireworks, _initializer.mainInitHandled,
@@ -106,9 +107,10 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
-      _hudViews(_shell.screens, _core, _hud, _powerUps) {
+      _hudViews(_shell.screens, _core, _hud, _powerUps, _shell.pauseState) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
+    _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
     const TilesCollectionsProgressionVariable_Configurable& progression =
         _core.levelsRecords.tilesCollectionsProgression;
@@ -121,6 +123,15 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         return definitions.Value().GetUsedTileSetsIds(name);
     };
     _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
+    // The no-moves popup in its river race form has no close button: back keeps it open.
+    _shell.closeBlocked = [this](const UIStateBase& state) {
+        return &state == &_core.noMovesState && !_hud.noMoves.showsClose;
+    };
+    _boardView.SetMessagePlate(_shell.screens.Art().Rounded(), ShellColors::MessagePlate);
+    _fireworks.sprite = _shell.screens.Art().Disc();
+    _boardView.measureText = [&engine](const std::string& text, const TextStyle& style) {
+        return engine.GetFonts().Measure(text, style);
+    };
     _core.uiSystem.onStateChanged.Subscribe(
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
     _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
@@ -156,12 +167,11 @@ void Game::Start() {
     _initializer.Start();
 }
 
-void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
-    if (state == &_core.gameplayState) {
-        if (!_boardView.IsShown()) _boardView.Activated();
-        return;
-    }
-    if (!isPopup && _boardView.IsShown()) _boardView.Deactivated();
+void Game::OnStateChanged(UIStateBase*, bool) {
+    // The board is live while its screen is on screen, also under a popup (pause, no moves).
+    const bool shown = _core.uiSystem.IsShown(_core.gameplayState);
+    if (shown && !_boardView.IsShown()) _boardView.Activated();
+    if (!shown && _boardView.IsShown()) _boardView.Deactivated();
 }
 
 void Game::FollowScreen() {

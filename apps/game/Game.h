@@ -31,6 +31,7 @@
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/hud/HudScreens.h"
 #include "gameplay/powerups/PowerUpsContext.h"
+#include "gameplay/powerups/SceneFireworksAnimator.h"
 #include "gameplay/shell/ShellContext.h"
 #include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
@@ -139,7 +140,7 @@ private:
     // No ad network and no store in this build: rewarded ads reward at once, the store is the
     // local stand-in.
     InstantRewardedAds _rewardedAds;
-    HeadlessFireworksAnimator _fireworks;
+    SceneFireworksAnimator _fireworks;
     StoreService _storeService;
     PowerUpsContext _powerUps;
     HudContext _hud;
