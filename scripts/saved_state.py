@@ -122,7 +122,7 @@ def main():
         if not pair:
             sys.exit("no free matching pair on the saved board")
         for t in pair:
-            t["_tileEffect"] = 2
+            t.update({"_type": 9, "_value": 1, "_tileEffect": 2})  # the firework face and effect
         save_board(con, b)
         print(pair[0]["_id"], pair[1]["_id"])
     elif op == "last-pair":

@@ -26,6 +26,10 @@ const Color kBurstColors[] = {Color::Rgb8(255, 214, 102), Color::Rgb8(255, 120, 
 constexpr float kHeadSize = 9;
 constexpr float kDotSize = 4;
 constexpr int kOrderOverBoard = 150000000;
+// The path's offsets are world units of a screen about three times smaller than ours (ours
+// is 10.8 wide): scaled, the loop stays on screen with the same shape.
+constexpr float kPathScale = 0.3f;
+constexpr float kWorldPerUiUnit = 0.01f;
 
 Vec3 SafeNormalized(Vec3 v) {
     return v.Length() < 0.00001f ? Vec3{} : v.Normalized();
@@ -113,6 +117,10 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
         parent->AddChild(rocket.node);
         Vec3 start = ToVec3(sources[i]->WorldPosition());
         start.x = 0;
+        // A matched firework tile may already have gone to the stock above the screen: the
+        // rocket still rises from within the screen.
+        const float halfHeight = _engine.GetScene().UiSize().y / 2 * kWorldPerUiUnit;
+        start.y = std::clamp(start.y, -0.8f * halfHeight, 0.8f * halfHeight);
         rocket.node->SetPosition(start);
         rocket.node->SetLocalScale(0);
         rocket.start = start;
@@ -138,8 +146,8 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
         const Vec3 e = rocket.end;
         const Vec3 dir = SafeNormalized(e - s);
         const Vec3 perp = SafeNormalized(Cross(dir, kUp));
-        const Vec3 early = s + kRight * (2 * side) - kForward * 10;
-        const Vec3 arc = s + (e - s) * 0.7f + perp * 3 + kUp * 5 - dir * 14;
+        const Vec3 early = s + (kRight * (2 * side) - kForward * 10) * kPathScale;
+        const Vec3 arc = s + (e - s) * 0.7f + (perp * 3 + kUp * 5 - dir * 14) * kPathScale;
         rocket.z0 = std::min({s.z, early.z, arc.z, e.z});
         rocket.depth = std::max(std::fabs(s.z - rocket.z0), std::fabs(e.z - rocket.z0));
         PathOptions options;

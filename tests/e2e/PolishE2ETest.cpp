@@ -32,8 +32,8 @@ std::vector<std::string> TilePlaces(const std::string& boardJson) {
     std::vector<std::string> places;
     const nlohmann::json board = nlohmann::json::parse(boardJson);
     for (const auto& tile : board.at("Tiles"))
-        places.push_back(tile.at("_id").dump() + ":" + tile.at("_x").dump() + "," + tile.at("_y").dump() + "," +
-                         tile.at("_layer").dump() + "@" + tile.at("_location").dump());
+        places.push_back(tile.at("_id").dump() + ":" + tile.at("_x").dump() + "," + tile.at("_y").dump() +
+                         "," + tile.at("_layer").dump() + "@" + tile.at("_location").dump());
     return places;
 }
 
@@ -41,12 +41,33 @@ TEST(PolishE2ETest, PauseSettingsAndHomeLeaveTheBoardAsItWasWithNoSoundMissing) 
     TempFolder folder;
     const std::string before = folder.File("before.json"), after = folder.File("after.json");
     GameRun run = RunGame(folder,
-                          {"wait 5", "press play", "wait 3", "expect-screen gameplay", "play-hint", "wait 1.5",
-                           "dump-board " + before, "press pause", "wait 0.5", "expect-screen pause",
-                           "press settings", "wait 0.5", "expect-screen settings", "press sounds",
-                           "expect-setting sounds off", "back", "wait 0.3", "expect-screen pause", "press home",
-                           "wait 1", "expect-screen home", "press play", "wait 3", "expect-screen gameplay",
-                           "expect-setting sounds off", "dump-board " + after, "quit"},
+                          {"wait 5",
+                           "press play",
+                           "wait 3",
+                           "expect-screen gameplay",
+                           "play-hint",
+                           "wait 1.5",
+                           "dump-board " + before,
+                           "press pause",
+                           "wait 0.5",
+                           "expect-screen pause",
+                           "press settings",
+                           "wait 0.5",
+                           "expect-screen settings",
+                           "press sounds",
+                           "expect-setting sounds off",
+                           "back",
+                           "wait 0.3",
+                           "expect-screen pause",
+                           "press home",
+                           "wait 1",
+                           "expect-screen home",
+                           "press play",
+                           "wait 3",
+                           "expect-screen gameplay",
+                           "expect-setting sounds off",
+                           "dump-board " + after,
+                           "quit"},
                           "pause");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(TilePlaces(ReadText(before)), TilePlaces(ReadText(after)));
@@ -57,12 +78,12 @@ TEST(PolishE2ETest, PauseSettingsAndHomeLeaveTheBoardAsItWasWithNoSoundMissing) 
 
 TEST(PolishE2ETest, EveryCueTheGamePlaysHasItsFile) {
     // Cues of moments the run above does not reach: power-ups, fireworks, the end of a board.
-    const char* const cues[] = {"sfx/power_up_hint",  "sfx/power_up_undo",  "sfx/power_up_shuffle",
-                                "sfx/power_up_bomb",  "sfx/shuffle_wind",   "sfx/shuffle",
+    const char* const cues[] = {"sfx/power_up_hint",   "sfx/power_up_undo",  "sfx/power_up_shuffle",
+                                "sfx/power_up_bomb",   "sfx/shuffle_wind",   "sfx/shuffle",
                                 "sfx/firework_launch", "sfx/firework_burst", "sfx/win",
-                                "sfx/no_moves",       "sfx/reward",         "sfx/tap_blocked_tile",
-                                "sfx/gameplay_exit",  "sfx/splash_to_home", "sfx/home_enter",
-                                "ui/toggle",          "ui/popup_close"};
+                                "sfx/no_moves",        "sfx/reward",         "sfx/tap_blocked_tile",
+                                "sfx/gameplay_exit",   "sfx/splash_to_home", "sfx/home_enter",
+                                "ui/toggle",           "ui/popup_close"};
     FakeClock clock;
     Assets assets(MAHJONG_CONTENT_DIR);
     Audio audio(assets, clock);
@@ -77,8 +98,8 @@ TEST(PolishE2ETest, ThemeChoicesMadeOnTheThemesScreenAreKeptForTheNextLaunch) {
     TempFolder folder;
     GameRun run = RunGame(folder,
                           {"wait 5", "press themes", "wait 0.5", "expect-screen themes", "press theme_face_1",
-                           "press backgrounds_tab", "wait 0.3", "press theme_background_3", "wait 0.5", "back",
-                           "wait 0.3", "expect-screen home", "quit"},
+                           "press backgrounds_tab", "wait 0.3", "press theme_background_3", "wait 0.5",
+                           "back", "wait 0.3", "expect-screen home", "quit"},
                           "themes");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     GameHarness h(folder.Path() / "data");
@@ -157,8 +178,8 @@ TEST(PolishE2ETest, TextsOnColouredButtonsReadAtFourAndAHalfToOne) {
     h.Seconds(0.5);
     ExpectReadableButtons(ui, "themes");
     // The palette's button colours with the text each takes.
-    for (Color c : {ShellColors::Green, ShellColors::Red, ShellColors::Teal, ShellColors::Sky, ShellColors::Gold,
-                    ShellColors::Cream})
+    for (Color c : {ShellColors::Green, ShellColors::Red, ShellColors::Teal, ShellColors::Sky,
+                    ShellColors::Gold, ShellColors::Cream})
         EXPECT_GE(ContrastRatio(ReadableTextOn(c), c), 4.5f);
     EXPECT_GE(ContrastRatio(Color::Rgb8(255, 250, 236), ShellColors::MessagePlate), 4.5f);
 }
