@@ -148,7 +148,11 @@ HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudCont
 void HudNoMovesScreen::Build() {
     const ShellArt& art = _host.Art();
     _panel = MakePanel(art, "no_moves", {880, 1200}, ShellColors::Cream);
-    _title = MakeLabel("title", "", 60, ShellColors::Ink, true);
+    // Clear of the close button in the corner: a long title shrinks on its line.
+    _title = MakeLabel("title", "", 60, ShellColors::Ink, true, TextAlign::Center, 640);
+    TextStyle titleStyle = _title->Style();
+    titleStyle.maxHeight = 90;
+    _title->SetStyle(titleStyle);
     _title->SetLocalPosition({0, 480, 0});
     _description = MakeLabel("description", "", 36, ShellColors::Muted, false, TextAlign::Center, 760);
     _description->SetLocalPosition({0, 300, 0});

@@ -167,7 +167,9 @@ UIButton::Ptr MakeButton(const ShellArt& art, std::string name, Vec2 size, Color
     lip->SetLocalPosition({0, -10, 0});
     button->AddChild(lip);
     lip->SetSiblingIndex(0);
-    button->Label()->SetStyle(Style(fontSize, true, TextAlign::Center, size.x - 40));
+    TextStyle label = Style(fontSize, true, TextAlign::Center, size.x - 40);
+    label.maxHeight = size.y - 20;  // long words and wrapped labels shrink to stay on the button
+    button->Label()->SetStyle(label);
     button->Label()->SetColor(textColor);
     SetButtonColor(*button, color);
     return button;
