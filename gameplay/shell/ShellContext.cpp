@@ -117,6 +117,7 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
                       {playerDataHandler, debugMenuConfig, w.gameFlow, levelOverlayVariable}),
       levelOverlay(screens, w.gameplayState, w.gameFlow, levelOverlayVariable) {
     localizationService.deviceLanguage = options.deviceLanguage;
+    localizationService.fonts = &w.engine.GetFonts();
     w.uiSystem.AddRootState(loadingState);
     w.uiSystem.AddRootState(w.homeState);
     Engine& engine = w.engine;
