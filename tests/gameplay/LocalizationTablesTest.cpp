@@ -80,7 +80,7 @@ TEST(LocalizationTablesTest, EveryTableKeepsInStepWithEnglish) {
                                     << Joined(markup);
         EXPECT_TRUE(extra.empty()) << name << " has keys that en.json lacks: " << Joined(extra);
     }
-    EXPECT_GE(tables, 2) << "tables besides English";
+    EXPECT_GE(tables, 7) << "tables besides English";
 }
 
 TEST(LocalizationTablesTest, MarkupIsCountedNotJustSeen) {
@@ -160,6 +160,25 @@ TEST_F(OfferedLanguagesTest, ALanguageNoFontShowsIsNeitherOfferedNorLoaded) {
     s.service.Enable();
     EXPECT_EQ(s.service.LoadedLanguage(), Language::English);
     s.service.Disable();
+}
+
+TEST(LocalizationTablesTest, TheShippedLanguagesAreOfferedWhenTheirFontsAreInstalled) {
+    Service s(MAHJONG_CONTENT_DIR);
+    Fonts fonts;
+    s.service.fonts = &fonts;
+    const std::vector<Language> offered = s.service.OfferedLanguages();
+    for (Language l : {Language::English, Language::French, Language::German, Language::Italian,
+                       Language::Portuguese, Language::Spanish}) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), l), offered.end())
+            << LanguageName(l) << " lacks " << Joined(s.service.MissingKeys(l));
+    }
+    if (!fonts.CanShow("日本語简体中文"))
+        GTEST_SKIP() << "no CJK font installed (scripts/deps.sh installs one)";
+    for (Language l : {Language::Japanese, Language::ChineseSimplified})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), l), offered.end())
+            << LanguageName(l) << " lacks " << Joined(s.service.MissingKeys(l));
+    EXPECT_EQ(s.service.OwnName(Language::German), "Deutsch");
+    EXPECT_EQ(s.service.OwnName(Language::Japanese), "日本語");
 }
 
 }  // namespace
