@@ -222,4 +222,13 @@ void ShadowedText::SetText(const std::string& text) {
     _text->SetText(text);
 }
 
+void ShadowedText::SetMaxWidth(float maxWidth) {
+    for (const TextNode::Ptr& node : {_shadow, _text}) {
+        TextStyle style = node->Style();
+        style.maxWidth = maxWidth;
+        style.maxHeight = style.size * 1.5f;  // one line
+        node->SetStyle(style);
+    }
+}
+
 }  // namespace mahjong
