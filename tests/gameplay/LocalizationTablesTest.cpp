@@ -168,7 +168,7 @@ TEST(LocalizationTablesTest, TheShippedLanguagesAreOfferedWhenTheirFontsAreInsta
     s.service.fonts = &fonts;
     const std::vector<Language> offered = s.service.OfferedLanguages();
     for (Language l : {Language::English, Language::French, Language::German, Language::Italian,
-                       Language::Portuguese, Language::Spanish}) {
+                       Language::Portuguese, Language::Russian, Language::Spanish}) {
         EXPECT_NE(std::find(offered.begin(), offered.end(), l), offered.end())
             << LanguageName(l) << " lacks " << Joined(s.service.MissingKeys(l));
     }
