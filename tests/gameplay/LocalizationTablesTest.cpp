@@ -172,9 +172,9 @@ TEST(LocalizationTablesTest, TheShippedLanguagesAreOfferedWhenTheirFontsAreInsta
         EXPECT_NE(std::find(offered.begin(), offered.end(), l), offered.end())
             << LanguageName(l) << " lacks " << Joined(s.service.MissingKeys(l));
     }
-    if (!fonts.CanShow("日本語简体中文"))
+    if (!fonts.CanShow("日本語简体中文한국어"))
         GTEST_SKIP() << "no CJK font installed (scripts/deps.sh installs one)";
-    for (Language l : {Language::Japanese, Language::ChineseSimplified})
+    for (Language l : {Language::Japanese, Language::Korean, Language::ChineseSimplified})
         EXPECT_NE(std::find(offered.begin(), offered.end(), l), offered.end())
             << LanguageName(l) << " lacks " << Joined(s.service.MissingKeys(l));
     EXPECT_EQ(s.service.OwnName(Language::German), "Deutsch");

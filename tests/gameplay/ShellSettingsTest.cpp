@@ -182,11 +182,11 @@ TEST(ShellSettingsTest, LanguageButtonsNameTheirLanguageInItsOwnWordsAndSwitchTh
 }
 
 TEST(ShellSettingsTest, AFirstLaunchTakesTheDevicesLanguageWhenItIsOffered) {
-    for (Language device : {Language::Spanish, Language::French, Language::Korean}) {
+    for (Language device : {Language::Spanish, Language::French, Language::Thai}) {
         ShellHarness app;
         app.shell->localizationService.deviceLanguage = device;
         app.StartAndLoad();
-        EXPECT_EQ(app.variables.language.Value(), device == Language::Korean ? Language::English : device)
+        EXPECT_EQ(app.variables.language.Value(), device == Language::Thai ? Language::English : device)
             << LanguageName(device);
     }
 }
