@@ -148,10 +148,10 @@ HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudCont
 void HudNoMovesScreen::Build() {
     const ShellArt& art = _host.Art();
     _panel = MakePanel(art, "no_moves", {880, 1200}, ShellColors::Cream);
-    // Clear of the close button in the corner: a long title shrinks on its line.
+    // Clear of the close button in the corner: a long title wraps, then shrinks.
     _title = MakeLabel("title", "", 60, ShellColors::Ink, true, TextAlign::Center, 640);
     TextStyle titleStyle = _title->Style();
-    titleStyle.maxHeight = 90;
+    titleStyle.maxHeight = 150;  // two lines
     _title->SetStyle(titleStyle);
     _title->SetLocalPosition({0, 480, 0});
     _description = MakeLabel("description", "", 36, ShellColors::Muted, false, TextAlign::Center, 760);
