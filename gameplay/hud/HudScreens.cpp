@@ -255,7 +255,11 @@ void HudNoMovesScreen::Build() {
     _dim->SetAlpha(0);
     _root->AddChild(_dim);
     _panel = MakePanel(art, "no_moves", {kNoMovesWidth, 900}, ShellColors::Cream);
-    _title = MakeLabel("title", "", 60, ShellColors::Ink, true);
+    // Clear of the close button in the corner: a long title wraps, then shrinks.
+    _title = MakeLabel("title", "", 60, ShellColors::Ink, true, TextAlign::Center, 640);
+    TextStyle titleStyle = _title->Style();
+    titleStyle.maxHeight = 150;  // two lines
+    _title->SetStyle(titleStyle);
     _description = MakeLabel("description", "", 38, ShellColors::Muted, false, TextAlign::Center, 760);
     _panel->AddChild(_title);
     _panel->AddChild(_description);

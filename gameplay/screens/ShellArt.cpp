@@ -183,7 +183,9 @@ UIButton::Ptr MakeButton(const ShellArt& art, std::string name, Vec2 size, Color
     lip->SetLocalPosition({0, -10, 0});
     button->AddChild(lip);
     lip->SetSiblingIndex(0);
-    button->Label()->SetStyle(Style(fontSize, true, TextAlign::Center, size.x - 40));
+    TextStyle label = Style(fontSize, true, TextAlign::Center, size.x - 40);
+    label.maxHeight = size.y - 20;  // long words and wrapped labels shrink to stay on the button
+    button->Label()->SetStyle(label);
     button->Label()->SetColor(textColor.value_or(ReadableTextOn(color)));
     SetButtonColor(*button, color);
     return button;
@@ -234,6 +236,15 @@ ShadowedText::ShadowedText(std::string name, float size, Color color, Color shad
 void ShadowedText::SetText(const std::string& text) {
     _shadow->SetText(text);
     _text->SetText(text);
+}
+
+void ShadowedText::SetMaxWidth(float maxWidth) {
+    for (const TextNode::Ptr& node : {_shadow, _text}) {
+        TextStyle style = node->Style();
+        style.maxWidth = maxWidth;
+        style.maxHeight = style.size * 1.5f;  // one line
+        node->SetStyle(style);
+    }
 }
 
 }  // namespace mahjong

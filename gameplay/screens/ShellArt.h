@@ -93,6 +93,8 @@ public:
                  Vec2 shadowOffset = {0, -8});
     const Node::Ptr& Root() const { return _root; }
     void SetText(const std::string& text);
+    // A text wider than this shrinks to fit on its one line.
+    void SetMaxWidth(float maxWidth);
 
 private:
     Node::Ptr _root;

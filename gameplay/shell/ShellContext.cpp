@@ -121,6 +121,7 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
       pauseScreen(screens, pauseState, {w.homeState, settingsState, themesState}),
       themesScreen(screens, themesState, w.themesHandler) {
     localizationService.deviceLanguage = options.deviceLanguage;
+    localizationService.fonts = &w.engine.GetFonts();
     w.uiSystem.AddRootState(loadingState);
     w.uiSystem.AddRootState(w.homeState);
     Engine& engine = w.engine;
