@@ -73,7 +73,12 @@ bool Audio::Play(const AudioCue& cue) {
     auto it = _lastPlayed.find(cue.address);
     if (it != _lastPlayed.end() && now - it->second < cue.minGapSeconds) return false;
     _lastPlayed[cue.address] = now;
-    if (!_open) return true;
+    if (!_open) {
+        // Nothing plays, but a cue without its file is still worth a line in the log.
+        if (_checked.insert(cue.address).second && FindFile(cue.address).empty())
+            Log::Warning("Missing sound {}", cue.address);
+        return true;
+    }
     if (Mix_Chunk* chunk = Chunk(cue.address)) {
         Mix_VolumeChunk(chunk, static_cast<int>(std::clamp(cue.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         Mix_PlayChannel(-1, chunk, 0);
@@ -92,7 +97,11 @@ void Audio::SetMusicEnabled(bool on) {
 
 void Audio::PlayMusic(const std::string& address, bool loop) {
     _musicAddress = address;
-    if (!_open) return;
+    if (!_open) {
+        if (_checked.insert(address).second && FindFile(address).empty())
+            Log::Warning("Missing music {}", address);
+        return;
+    }
     if (_music) {
         Mix_HaltMusic();
         Mix_FreeMusic(_music);

@@ -2,9 +2,10 @@
 // Sound cues and music (SDL2_mixer). Each cue has a minimum gap: a cue asked for again
 // within its gap is skipped, so twenty tiles landing in one frame make one sound. With no
 // audio device (headless runs, CI) everything still answers as usual and nothing plays; the
-// reason is logged once.
+// reason is logged once, and so is each cue whose file is missing.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/Clock.h"
@@ -55,6 +56,8 @@ private:
     bool _musicOn = true;
     std::map<std::string, double> _lastPlayed;
     std::map<std::string, Mix_Chunk*> _chunks;
+    // Addresses looked for without a device, each once.
+    std::set<std::string> _checked;
     Mix_Music* _music = nullptr;
     std::string _musicAddress;
 };

@@ -17,7 +17,10 @@ struct TextStyle {
     std::string font = "DejaVuSans.ttf";  // file name found by the font locator
     float size = 32;                      // line height class in local units
     TextAlign align = TextAlign::Center;
-    float maxWidth = 0;      // wrap width in local units; 0 = one line
+    float maxWidth = 0;  // wrap width in local units; 0 = one line
+    // With maxWidth: the block's height limit in local units (0 = none). Text that needs
+    // more room, or a word wider than maxWidth, is drawn smaller (engine/TextLayout.h).
+    float maxHeight = 0;
     Vec2 pivot{0.5f, 0.5f};  // which point of the text block sits at the node
     // Sprites for inline tags <sprite name="ad"> (one-line texts); null: tags are plain text.
     std::shared_ptr<const Atlas> inlineSprites;

@@ -34,6 +34,7 @@ Engine::Engine(EngineOptions options, IClock* clock)
       _audio(_assets, *_clock),
       _renderer(_fonts) {
     _scene.SetScreenSize(_options.width, _options.height);
+    _localization.onLoaded = [this](const std::string& language) { _fonts.SetLanguage(language); };
     _loop.SetInputPhase([this] { _input.Update(); });
     _loop.SetRender([this] {
         if (!_options.headless || _options.renderEveryFrame) _renderer.Render(_scene);

@@ -17,8 +17,13 @@ void FontLocator::SetDirectory(fs::path directory) {
     _search.clear();
     if (!directory.empty()) _search.push_back(std::move(directory));
     if (const char* env = std::getenv(kEnvironmentVariable); env && *env) _search.emplace_back(env);
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                            "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
+    // DejaVu for Latin, Greek and Cyrillic; CJK fonts of Debian (fonts-noto-cjk,
+    // fonts-wqy-*, fonts-droid-fallback), Fedora, Arch and Android.
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+          "/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/wqy",
+          "/usr/share/fonts/truetype/droid", "/usr/share/fonts/google-noto-cjk", "/usr/share/fonts/noto-cjk",
+          "/usr/share/fonts/wenquanyi/wqy-microhei", "/usr/local/share/fonts", "/system/fonts"})
         _search.emplace_back(dir);
 }
 

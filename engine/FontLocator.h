@@ -1,7 +1,7 @@
 #pragma once
 // Finds font files. Fonts are not shipped with the game on desktop: the system's DejaVu
-// fonts are used. The directory can be set (a setting) or given in MAHJONG_FONT_DIR;
-// otherwise the usual system folders are searched.
+// fonts are used, and its CJK fonts for Chinese and Japanese. The directory can be set (a
+// setting) or given in MAHJONG_FONT_DIR; the usual system folders are searched after it.
 #include <filesystem>
 #include <optional>
 #include <string>

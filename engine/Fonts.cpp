@@ -7,10 +7,54 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "engine/TextLayout.h"
 
 namespace mahjong {
 
-Fonts::Fonts(FontLocator locator) : _locator(std::move(locator)) {}
+namespace {
+
+// Coverage is the same at every size: one small instance of each face answers it.
+constexpr int kCoverageSize = 16;
+
+bool IsBold(const std::string& file) {
+    return file.find("Bold") != std::string::npos;
+}
+
+int WrapAlign(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+long CjkRegionFace(std::string_view language) {
+    // Face order of the Noto Sans CJK collections: JP, KR, SC, TC, HK.
+    if (language == "ko") return 1;
+    if (language == "zh" || language == "zh-Hans") return 2;
+    if (language == "zh-Hant") return 3;
+    return 0;
+}
+
+Fonts::Fonts(FontLocator locator) : _locator(std::move(locator)) {
+    // Debian and Ubuntu (fonts-noto-cjk, fonts-wqy-microhei, fonts-wqy-zenhei,
+    // fonts-droid-fallback) and Android's system fonts.
+    std::vector<FontFace> cjk{{"NotoSansCJK-Regular.ttc", FontFace::kByLanguage},
+                              {"NotoSansCJKsc-Regular.otf", 0},
+                              {"wqy-microhei.ttc", 0},
+                              {"wqy-zenhei.ttc", 0},
+                              {"DroidSansFallbackFull.ttf", 0},
+                              {"DejaVuSans.ttf", 0}};
+    std::vector<FontFace> cjkBold{{"NotoSansCJK-Bold.ttc", FontFace::kByLanguage},
+                                  {"NotoSansCJKsc-Bold.otf", 0},
+                                  {"DejaVuSans-Bold.ttf", 0}};
+    SetFallbacks(std::move(cjk), std::move(cjkBold));
+}
 
 Fonts::~Fonts() {
     for (auto& [key, font] : _fonts)
@@ -30,49 +74,120 @@ bool Fonts::EnsureInit() {
     return true;
 }
 
+void Fonts::SetFallbacks(std::vector<FontFace> regular, std::vector<FontFace> bold) {
+    _regular = std::move(regular);
+    _bold = std::move(bold);
+}
+
+void Fonts::SetLanguage(std::string_view language) {
+    _language = std::string(language);
+}
+
+FontFace Fonts::Resolved(const FontFace& face) const {
+    if (face.index != FontFace::kByLanguage) return face;
+    return {face.file, CjkRegionFace(_language)};
+}
+
 TTF_Font* Fonts::Get(const std::string& file, int pixelSize) {
+    return Open({file, 0}, pixelSize, false);
+}
+
+TTF_Font* Fonts::Get(const FontFace& face, int pixelSize) {
+    return Open(face, pixelSize, false);
+}
+
+TTF_Font* Fonts::Open(const FontFace& wanted, int pixelSize, bool quiet) {
     if (!EnsureInit()) return nullptr;
+    const FontFace face = Resolved(wanted);
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(file, pixelSize);
+    auto key = std::make_pair(face, pixelSize);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (auto path = _locator.Find(file)) {
-        font = TTF_OpenFont(path->string().c_str(), pixelSize);
-        if (!font && _missing.insert(file).second)
-            Log::Error("Could not open font {}: {}", file, TTF_GetError());
-    } else if (_missing.insert(file).second) {
-        Log::Error("Font {} not found (set {} to its folder)", file, FontLocator::kEnvironmentVariable);
+    if (auto path = _locator.Find(face.file)) {
+        font = TTF_OpenFontIndex(path->string().c_str(), pixelSize, face.index);
+        if (!font && _missing.insert(face.file).second)
+            Log::Error("Could not open font {} (face {}): {}", face.file, face.index, TTF_GetError());
+    } else if (!quiet && _missing.insert(face.file).second) {
+        Log::Error("Font {} not found (set {} to its folder)", face.file, FontLocator::kEnvironmentVariable);
     }
     _fonts[key] = font;
     return font;
 }
 
-namespace {
-int WrapAlign(TextAlign align) {
-    switch (align) {
-        case TextAlign::Left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        default:
-            return TTF_WRAPPED_ALIGN_CENTER;
+bool Fonts::Covers(const FontFace& face, std::string_view text) {
+    TTF_Font* font = Open(face, kCoverageSize, true);
+    if (!font) return false;
+    for (char32_t c : DecodeUtf8(text)) {
+        if (c < 0x20 || c == ' ' || c == 0x3000) continue;
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
     }
+    return true;
 }
-}  // namespace
+
+std::optional<FontFace> Fonts::FaceFor(std::string_view text, const std::string& font) {
+    const FontFace requested{font, 0};
+    if (Covers(requested, text)) return requested;
+    const auto tryList = [&](const std::vector<FontFace>& list) -> std::optional<FontFace> {
+        for (const FontFace& face : list) {
+            if (face.file == font || !Covers(face, text)) continue;
+            const FontFace resolved = Resolved(face);
+            if (_announced.insert(resolved).second) {
+                auto path = _locator.Find(resolved.file);
+                Log::Info("Text that {} cannot show uses {} (face {})", font,
+                          path ? path->string() : resolved.file, resolved.index);
+            }
+            return resolved;
+        }
+        return std::nullopt;
+    };
+    if (IsBold(font))
+        if (auto face = tryList(_bold)) return face;
+    if (auto face = tryList(_regular)) return face;
+    if (!_warnedUncovered) {
+        _warnedUncovered = true;
+        Log::Warning(
+            "No installed font shows \"{}\": install fonts-noto-cjk (or fonts-wqy-microhei), or put a "
+            "font in {}",
+            text, FontLocator::kEnvironmentVariable);
+    }
+    return std::nullopt;
+}
 
 SDL_Surface* Fonts::Render(const std::string& text, const TextStyle& style, int pixelSize) {
-    TTF_Font* font = Get(style.font, pixelSize);
-    if (!font || text.empty()) return nullptr;
+    if (text.empty()) return nullptr;
+    const FontFace face = FaceFor(text, style.font).value_or(FontFace{style.font, 0});
+    TTF_Font* font = Get(face, pixelSize);
+    if (!font) return nullptr;
     SDL_Color white{255, 255, 255, 255};
+    const float scale = static_cast<float>(pixelSize) / std::max(style.size, 0.01f);
+    const float wrap = style.maxWidth > 0 ? std::max(1.0f, style.maxWidth * scale) : 0;
+    const float height = wrap > 0 && style.maxHeight > 0 ? style.maxHeight * scale : 0;
     SDL_Surface* s = nullptr;
-    float scale = static_cast<float>(pixelSize) / std::max(style.size, 0.01f);
-    int wrap = style.maxWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.maxWidth * scale))) : 0;
-    bool multiline = text.find('\n') != std::string::npos;
-    if (wrap > 0 || multiline) {
-        TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
-        s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
-    } else {
+    if (wrap <= 0 && text.find('\n') == std::string::npos) {
         s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    } else {
+        const auto measure = [&](int px, std::string_view line) {
+            TTF_Font* f = Get(face, px);
+            int w = 0, h = 0;
+            if (!f || TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h) != 0) return 0.0f;
+            return static_cast<float>(w);
+        };
+        const auto lineHeight = [&](int px) {
+            TTF_Font* f = Get(face, px);
+            return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0.0f;
+        };
+        const int smallest = std::max(4, static_cast<int>(std::lround(pixelSize * kSmallestShrink)));
+        const FittedText fitted = FitText(text, pixelSize, wrap, height, measure, lineHeight, smallest);
+        font = Get(face, fitted.pixelSize);
+        if (!font) return nullptr;
+        const std::string joined = JoinLines(fitted.lines);
+        if (fitted.lines.size() <= 1) {
+            s = joined.empty() ? nullptr : TTF_RenderUTF8_Blended(font, joined.c_str(), white);
+        } else {
+            // Lines are broken already: SDL_ttf breaks only at the "\n"s (wrap length 0).
+            TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
+            s = TTF_RenderUTF8_Blended_Wrapped(font, joined.c_str(), white, 0);
+        }
     }
     if (!s) Log::Warning("Could not render text: {}", TTF_GetError());
     return s;

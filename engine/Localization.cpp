@@ -9,32 +9,57 @@
 
 namespace mahjong {
 
-bool Localization::Load(const std::string& language, const std::string& folder) {
+bool Localization::ValidName(const std::string& language) {
     bool valid = !language.empty() && language.size() <= 16;
     for (char c : language)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') valid = false;
-    if (!valid) {
-        Log::Warning("Refused language code \"{}\"", language);
-        return false;
-    }
-    if (!_assets) return false;
-    auto text = _assets->ReadText(folder + "/" + language + ".json");
-    if (!text) return false;
-    return LoadFromText(language, *text);
+    if (!valid) Log::Warning("Refused language code \"{}\"", language);
+    return valid;
 }
 
-bool Localization::LoadFromText(const std::string& language, std::string_view json) {
+bool Localization::Load(const std::string& language, const std::string& folder,
+                        const std::string& underneath) {
+    if (!ValidName(language) || !_assets) return false;
+    auto text = _assets->ReadText(folder + "/" + language + ".json");
+    if (!text) return false;
+    auto table = Parse(language, *text);
+    if (!table) return false;
+    if (!underneath.empty() && underneath != language && ValidName(underneath)) {
+        auto baseText = _assets->ReadText(folder + "/" + underneath + ".json");
+        auto base = baseText ? Parse(underneath, *baseText) : std::nullopt;
+        size_t filled = 0;
+        if (base)
+            for (auto& [key, value] : *base)
+                if (table->emplace(key, std::move(value)).second) ++filled;
+        if (filled > 0) Log::Info("{} texts of {} are missing and read {}", filled, language, underneath);
+    }
+    Install(language, std::move(*table));
+    return true;
+}
+
+std::optional<Localization::Table> Localization::Parse(const std::string& language, std::string_view json) {
     auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("Localization table {} is not a JSON object", language);
-        return false;
+        return std::nullopt;
     }
-    std::map<std::string, std::string, std::less<>> table;
+    Table table;
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+    return table;
+}
+
+bool Localization::LoadFromText(const std::string& language, std::string_view json) {
+    auto table = Parse(language, json);
+    if (!table) return false;
+    Install(language, std::move(*table));
+    return true;
+}
+
+void Localization::Install(const std::string& language, Table table) {
     _table = std::move(table);
     _language = language;
-    return true;
+    if (onLoaded) onLoaded(_language);
 }
 
 std::string Localization::Get(std::string_view key) const {

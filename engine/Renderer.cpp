@@ -187,8 +187,8 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
 
 Texture* Renderer::TextTexture(const std::string& text, const TextStyle& style, int px) {
     std::string key =
-        fmt::format("{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
-                    static_cast<int>(style.align), style.size, text);
+        fmt::format("{}|{}|{}|{}|{}|{}|{}", style.font, px, style.maxWidth / std::max(style.size, 0.01f),
+                    static_cast<int>(style.align), style.size, style.maxHeight, text);
     auto it = _text.find(key);
     if (it == _text.end()) {
         SDL_Surface* s = _fonts.Render(text, style, px);

@@ -47,6 +47,8 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    // Sprites are drawn scaled: linear sampling keeps small faces and their corner numbers whole.
+    SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
     _owner = renderer;
     return _texture;
 }

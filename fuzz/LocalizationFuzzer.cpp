@@ -1,5 +1,6 @@
 // A localization table (localization/<language>.json), then what the screens do with its
-// texts: look-ups, formatting with arguments and the inline sprite tags of one-line labels.
+// texts: look-ups, formatting with arguments, the inline sprite tags of one-line labels and
+// the line breaking and fitting of wrapped labels.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/DrawContext.h"
 #include "engine/Localization.h"
+#include "engine/TextLayout.h"
 #include "fuzz/FuzzCommon.h"
 
 using namespace mahjong;
@@ -29,6 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         localization.Format(it.key(), 12, "two", 3.5);
         Localization::FormatIndexed(value, {});
         SplitInlineSprites(value);
+        // Breaking and fitting lose nothing but spaces, and stay within their sizes.
+        const auto measure = [](int px, std::string_view line) {
+            return static_cast<float>(DecodeUtf8(line).size()) * static_cast<float>(px) / 2;
+        };
+        const FittedText fitted = FitText(
+            value, 20, 60, 50, measure, [](int px) { return px * 1.2f; }, 4);
+        if (fitted.pixelSize < 4 || fitted.pixelSize > 20) __builtin_trap();
+        const auto printing = [](std::string_view t) {
+            std::u32string out;
+            for (char32_t c : DecodeUtf8(t))
+                if (c != ' ' && c != '\t' && c != '\n' && c != 0x3000) out += c;
+            return out;
+        };
+        if (printing(JoinLines(fitted.lines)) != printing(value)) __builtin_trap();
     }
     localization.Get("missing.key");
     return 0;

@@ -8,6 +8,8 @@ text), to prepare boards for screenshots and windowed runs.
   saved_state.py DIR last-pair        leave one free matching pair: a hint away from the win
   saved_state.py DIR stuck            one free matching pair over a stuck rest: a hint away
                                       from the no-moves popup
+  saved_state.py DIR blocked-tile     id of a blocked plain tile near the middle
+  saved_state.py DIR firework-pair    make a free matching pair fireworks; prints their ids
 """
 import json
 import sqlite3
@@ -101,6 +103,28 @@ def main():
             for t in pair:
                 t["_isHighlighted"] = True
             save_board(con, b)
+    elif op == "blocked-tile":
+        # A covered or boxed-in tile near the middle, for the blocked-tile message.
+        b = board(con)
+        tiles = [t for t in b["Tiles"] if t["_location"] == ON_BOARD and not t["_isInteractable"]
+                 and t["_freezeValue"] == 0 and t["_tileEffect"] == -1]
+        if not tiles:
+            sys.exit("no blocked tile on the saved board")
+        cx = sum(t["_x"] for t in tiles) / len(tiles)
+        cy = sum(t["_y"] for t in tiles) / len(tiles)
+        tiles.sort(key=lambda t: abs(t["_x"] - cx) + abs(t["_y"] - cy))
+        print(tiles[0]["_id"])
+    elif op == "firework-pair":
+        # A free matching pair becomes a firework pair; prints the two ids to tap.
+        b = board(con)
+        tiles = free_tiles(b)
+        pair = next(((a, c) for i, a in enumerate(tiles) for c in tiles[i + 1:] if matches(a, c)), None)
+        if not pair:
+            sys.exit("no free matching pair on the saved board")
+        for t in pair:
+            t.update({"_type": 9, "_value": 1, "_tileEffect": 2})  # the firework face and effect
+        save_board(con, b)
+        print(pair[0]["_id"], pair[1]["_id"])
     elif op == "last-pair":
         b = board(con)
         pairs = plain_pairs(b)

@@ -90,6 +90,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
+      _fireworks(engine),
       _rewards(_platform, _core, _inventory),
       _specialOffers(engine.MainDispatcher(), _core.remoteConfigSystem,
                      ReadContentDefault<SpecialAdOffersData>(_core.content, ConfigKeys::SpecialAdOffers),
@@ -113,7 +114,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
-      _hudViews(_shell.screens, _core, _hud, _powerUps),
+      _hudViews(_shell.screens, _core, _hud, _powerUps, _shell.pauseState),
       _adsViews(_shell.screens, _adsContext),
       _rewardsViews(_shell.screens, _rewards,
                     {.rewardsHandler = _rewards.rewardsHandler,
@@ -131,6 +132,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _shell.screens.Add(_specialOfferView);
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
+    _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
     const TilesCollectionsProgressionVariable_Configurable& progression =
         _core.levelsRecords.tilesCollectionsProgression;
@@ -147,20 +149,13 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         _adsContext.OnSystemsInitialized();
         _rewards.OnSystemsInitialized();
     });
-    // While an ad shows, back closes it when it may be closed and is swallowed otherwise; the
-    // ads' own popups close.
+    // While an ad shows, back closes it when it may be closed and is swallowed otherwise; back
+    // on the special offer turns it down.
     _shell.backHandlers.push_back([this] {
         UIStateBase* current = _core.uiSystem.currentState();
         if (current == &_adsContext.adState) {
             _adsContext.placeholder.Close();
             return true;
-        }
-        for (UIStateBase* popup : {static_cast<UIStateBase*>(&_adsContext.noAdState),
-                                   static_cast<UIStateBase*>(&_adsContext.noConnectionState)}) {
-            if (current == popup) {
-                _core.uiSystem.Close(*popup);
-                return true;
-            }
         }
         if (current == &_specialOffers.offerState) {
             _specialOffers.handler.RejectedButtonClicked();
@@ -183,6 +178,15 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         .openChest = [this](int level) { _rewards.OpenProgressChest(level); }};
     _boardView.safeArea.bannerHeight = [this] {
         return _adsContext.ads.GetBannerHeight(_engine.GetScene().UiSize().y);
+    };
+    // The no-moves popup in its river race form has no close button: back keeps it open.
+    _shell.closeBlocked = [this](const UIStateBase& state) {
+        return &state == &_core.noMovesState && !_hud.noMoves.showsClose;
+    };
+    _boardView.SetMessagePlate(_shell.screens.Art().Rounded(), ShellColors::MessagePlate);
+    _fireworks.sprite = _shell.screens.Art().Disc();
+    _boardView.measureText = [&engine](const std::string& text, const TextStyle& style) {
+        return engine.GetFonts().Measure(text, style);
     };
     _core.uiSystem.onStateChanged.Subscribe(
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
@@ -222,12 +226,11 @@ void Game::Start() {
     _initializer.Start();
 }
 
-void Game::OnStateChanged(UIStateBase* state, bool isPopup) {
-    if (state == &_core.gameplayState) {
-        if (!_boardView.IsShown()) _boardView.Activated();
-        return;
-    }
-    if (!isPopup && _boardView.IsShown()) _boardView.Deactivated();
+void Game::OnStateChanged(UIStateBase*, bool) {
+    // The board is live while its screen is on screen, also under a popup (pause, no moves).
+    const bool shown = _core.uiSystem.IsShown(_core.gameplayState);
+    if (shown && !_boardView.IsShown()) _boardView.Activated();
+    if (!shown && _boardView.IsShown()) _boardView.Deactivated();
 }
 
 void Game::FollowScreen() {

@@ -32,6 +32,7 @@
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/hud/HudScreens.h"
 #include "gameplay/powerups/PowerUpsContext.h"
+#include "gameplay/powerups/SceneFireworksAnimator.h"
 #include "gameplay/shell/ShellContext.h"
 #include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
@@ -142,7 +143,7 @@ private:
     RewardsContext _rewards;
     SpecialAdOffersContext _specialOffers;
     // The store is the local stand-in.
-    HeadlessFireworksAnimator _fireworks;
+    SceneFireworksAnimator _fireworks;
     StoreService _storeService;
     PowerUpsContext _powerUps;
     HudContext _hud;

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mahjong {
 
 namespace {
@@ -20,6 +23,13 @@ constexpr float kBoardMarginTop = 90;
 constexpr float kBoardMarginBottom = 60;
 constexpr Vec2 kTutorialPanelSize{900, 220};
 constexpr Vec2 kTutorialPanelTopSize{780, 220};
+constexpr float kNoMovesWidth = 860;
+constexpr float kNoMovesButtonWidth = 600;
+// The card's lower edge, above the safe area's bottom: clear of the power-ups bar's
+// buttons but below the board's middle.
+constexpr float kNoMovesBottom = 40;
+// Or its upper edge, below the safe area's top: under the top bar.
+constexpr float kNoMovesTop = 250;
 constexpr Vec2 kWinNextLarge{520, 150};
 constexpr Vec2 kWinButtonSmall{420, 150};
 constexpr float kWinButtonsX = 230;
@@ -30,20 +40,47 @@ constexpr Vec2 kProgressBarSize{640, 70};
 
 // --- gameplay overlay ---
 
+namespace {
+// Glyphs of DejaVu Sans for the power-ups: a light bulb's stand-in, an arrow back, crossed
+// arrows, a burst.
+const char* PowerUpGlyph(PowerUps powerUp) {
+    switch (powerUp) {
+        case PowerUps::Hint:
+            return "?";
+        case PowerUps::Undo:
+            return "\u21B6";
+        case PowerUps::Shuffle:
+            return "\u21C4";
+        case PowerUps::Bomb:
+            return "\u2739";
+    }
+    return "";
+}
+constexpr const char* kAdIconTag = "<sprite name=\"ad\">";
+}  // namespace
+
 HudGameplayScreen::HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud,
-                                     PowerUpsContext& powerUps)
-    : ShellScreen(host, core.gameplayState), _hud(hud), _powerUps(powerUps) {}
+                                     PowerUpsContext& powerUps, UIStateBase& pauseState)
+    : ShellScreen(host, core.gameplayState), _hud(hud), _powerUps(powerUps), _pauseState(pauseState) {}
 
 void HudGameplayScreen::Build() {
     const ShellArt& art = _host.Art();
     _topBar = MakePanel(art, "top_bar", {560, kTopBarHeight}, ShellColors::Cream, 40);
     _level = MakeLabel("level", "", 44, ShellColors::Ink, true);
-    _level->SetLocalPosition({-120, 0, 0});
-    _pairs = MakeLabel("pairs", "", 36, ShellColors::Teal, true);
-    _pairs->SetLocalPosition({150, 0, 0});
+    _level->SetLocalPosition({-110, 0, 0});
+    _pairs = MakeLabel("pairs", "", 46, ShellColors::Teal, true);
+    _pairs->SetLocalPosition({160, -14, 0});
+    _pairsCaption = MakeLabel("pairs_caption", "", 26, ShellColors::Muted, true);
+    _pairsCaption->SetLocalPosition({160, 32, 0});
     _topBar->AddChild(_level);
     _topBar->AddChild(_pairs);
+    _topBar->AddChild(_pairsCaption);
     Anchor(_topBar, {{0.5f, 1}, {0, -kTopBarY}});
+
+    auto pause = MakeRoundButton(art, "pause", 110, ShellColors::Teal, "\u2016");
+    pause->onClick = [this] { _pauseState.Activate(); };
+    Anchor(pause, {{0, 1}, {90, -kTopBarY}});
+    Register("pause", pause);
 
     _restart = MakeRoundButton(art, "restart", 110, ShellColors::Teal, "\u21BB");
     _restart->onClick = [this] { _hud.OnRestartButtonClicked(); };
@@ -66,17 +103,34 @@ void HudGameplayScreen::Build() {
 
     for (PowerUps powerUp : AllPowerUps) {
         BarButton entry;
-        // 34 keeps the longest names ("Shuffle", "Deshacer") on one line.
-        entry.button = MakeButton(art, PowerUpName(powerUp), kBarButtonSize, ShellColors::Green, "", 34);
+        entry.button = MakeButton(art, PowerUpName(powerUp), kBarButtonSize, ShellColors::Green, "", 30);
+        entry.button->Label()->SetLocalPosition({0, -38, 0});
+        auto icon = MakeLabel("icon", PowerUpGlyph(powerUp), 60, ShellColors::White, true);
+        icon->SetLocalPosition({0, 22, 0});
+        entry.button->AddChild(icon);
         PowerUpButton& model = *_powerUps.barButtons.at(powerUp);
         entry.button->onClick = [&model] { model.Tap(); };
+        // The shine: a light sheet over the button that flashes after a use and with a pulse.
+        entry.shine = MakeRounded(art, "shine", kBarButtonSize, Color(1, 1, 1, 0.45f), 75);
+        entry.shine->SetLocalScale(0);
+        entry.button->AddChild(entry.shine);
         entry.counter = MakeLabel("counter", "", 34, ShellColors::White, true);
         entry.counterBadge = MakeBadge(art, "counter_badge", {90, 60}, ShellColors::Red, 30, entry.counter);
         entry.counterBadge->SetLocalPosition({80, 65, 0});
         entry.button->AddChild(entry.counterBadge);
+        // The ad badge of an empty counter: "+N" and the ad icon (a play mark on a plate).
+        entry.adText = MakeLabel("ad_text", "", 32, ShellColors::Ink, true);
+        entry.adBadge = MakeBadge(art, "ad_badge", {110, 60}, ShellColors::Gold, 30, entry.adText);
+        entry.adIcon = MakeBadge(art, "ad_icon", {44, 34}, ShellColors::Ink, 9,
+                                 MakeLabel("play", "\u25B6", 22, ShellColors::Gold, true));
+        entry.adBadge->AddChild(entry.adIcon);
+        entry.adBadge->SetLocalPosition({72, 65, 0});
+        entry.button->AddChild(entry.adBadge);
         _powerUpsBar->AddChild(entry.button);
         Register(PowerUpName(powerUp), entry.button);
         _bar[powerUp] = std::move(entry);
+        BarButton* raw = &_bar[powerUp];
+        raw->used = model.OnUsed.SubscribeScoped([this, raw] { Shine(*raw, 0.4f); });
     }
 
     _tutorialPanel = MakePanel(art, "tutorial", kTutorialPanelSize, ShellColors::Cream, 40);
@@ -87,6 +141,27 @@ void HudGameplayScreen::Build() {
     // The board view shows and hides the bars and keeps its frame clear of them.
     _hud.AttachBars(_topBar, _powerUpsBar, kTopBarY + kTopBarHeight / 2 + kBoardMarginTop,
                     kPowerUpsBarTop + kBoardMarginBottom);
+}
+
+void HudGameplayScreen::Shine(BarButton& entry, float holdSeconds) {
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    tweens.KillTweensOf(entry.shine.get());
+    auto sequence = tweens.CreateSequence();
+    sequence->Append(tweens.Scale(entry.shine, 0.95f, 0.2f)->SetEase(Ease::OutQuart));
+    sequence->AppendInterval(holdSeconds);
+    sequence->Append(tweens.Scale(entry.shine, 0.0f, 0.2f)->SetEase(Ease::InQuart));
+}
+
+void HudGameplayScreen::Pulse(BarButton& entry) {
+    Shine(entry, 0.9f);
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    if (entry.button->Pressed()) return;
+    tweens.KillTweensOf(entry.button.get());
+    entry.button->SetLocalScale(1);
+    auto sequence = tweens.CreateSequence();
+    sequence->Append(
+        tweens.Scale(entry.button, 1.1f, 0.3f)->SetEase(Ease::InOutSine).SetLoops(4, LoopType::Yoyo));
+    sequence->Append(tweens.Scale(entry.button, 1.0f, 0.15f));
 }
 
 void HudGameplayScreen::PlaceTutorialPanel(bool overTopBar) {
@@ -128,7 +203,8 @@ void HudGameplayScreen::Update() {
         _powerUpsBar->SetVisible(barShown);
     }
     _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
-    _pairs->SetText(fmt::format("{} {}", Text("pairs"), top.pairs));
+    _pairs->SetText(fmt::format("{}", top.pairs));
+    _pairsCaption->SetText(Text("pairs"));
 
     // The bar in the record's order, centred, without the buttons it does not offer.
     std::vector<std::pair<int, PowerUps>> order;
@@ -143,8 +219,33 @@ void HudGameplayScreen::Update() {
         const PowerUpButton& model = *_powerUps.barButtons.at(order[i].second);
         const float x = (static_cast<float>(i) - (static_cast<float>(order.size()) - 1) / 2) * kBarSpacing;
         entry.button->SetLocalPosition({x, 0, 0});
-        entry.counter->SetText(model.ShowsCounter() ? model.CounterText() : "+");
-        entry.counterBadge->SetVisible(true);
+        entry.counter->SetText(model.CounterText());
+        entry.counterBadge->SetVisible(model.ShowsCounter());
+        entry.adBadge->SetVisible(model.ShowsAdBadge());
+        if (model.ShowsAdBadge()) {
+            // The text up to the inline ad icon, which is drawn as its own plate.
+            const std::string badge = model.AdBadgeText();
+            const size_t tag = badge.find(kAdIconTag);
+            const std::string text = badge.substr(0, tag);
+            entry.adText->SetText(text);
+            const bool icon = tag != std::string::npos;
+            entry.adIcon->SetVisible(icon);
+            entry.adText->SetLocalPosition({text.empty() ? 0.0f : (icon ? -20.0f : 0.0f), 0, 0});
+            entry.adIcon->SetLocalPosition({text.empty() ? 0.0f : 28.0f, 0, 0});
+        }
+        const int count = model.Count();
+        if (entry.count >= 0 && count > entry.count) {
+            _host.GetEngine().GetAudio().Play({"sfx/reward", 0.2f, 1});
+            Shine(entry, 0.4f);
+        }
+        entry.count = count;
+        const int pulses = _powerUps.callsToAction.count(order[i].second)
+                               ? _powerUps.callsToAction.at(order[i].second)->pulses
+                               : 0;
+        if (pulses != entry.pulses) {
+            entry.pulses = pulses;
+            Pulse(entry);
+        }
         if (model.Shakes() != entry.shakes) {
             entry.shakes = model.Shakes();
             _host.GetEngine().Tweens().PunchPosition(entry.button, {20, 0, 0}, 0.5f, 10, 1);
@@ -170,16 +271,40 @@ HudNoMovesScreen::HudNoMovesScreen(ScreenHost& host, GameplayCore& core, HudCont
 
 void HudNoMovesScreen::Build() {
     const ShellArt& art = _host.Art();
-    _panel = MakePanel(art, "no_moves", {880, 1200}, ShellColors::Cream);
-    _title = MakeLabel("title", "", 60, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, 480, 0});
-    _description = MakeLabel("description", "", 36, ShellColors::Muted, false, TextAlign::Center, 760);
-    _description->SetLocalPosition({0, 300, 0});
+    // The board stays in sight under a light veil; the card sits low, clear of the top rows.
+    _dim = SpriteNode::Create("dim", WhiteSprite());
+    _dim->SetSize({6000, 6000});
+    _dim->SetColor(Color(0.05f, 0.08f, 0.12f, 1));
+    _dim->SetAlpha(0);
+    _root->AddChild(_dim);
+    _panel = MakePanel(art, "no_moves", {kNoMovesWidth, 900}, ShellColors::Cream);
+    // Clear of the close button in the corner: a long title wraps, then shrinks.
+    _title = MakeLabel("title", "", 60, ShellColors::Ink, true, TextAlign::Center, 640);
+    TextStyle titleStyle = _title->Style();
+    titleStyle.maxHeight = 150;  // two lines
+    _title->SetStyle(titleStyle);
+    _description = MakeLabel("description", "", 38, ShellColors::Muted, false, TextAlign::Center, 760);
     _panel->AddChild(_title);
     _panel->AddChild(_description);
 
+    // The icon: two tiles that cannot meet, with a warning mark; large from the fourth time.
+    _icon = Node::Create("icon");
+    for (int side : {-1, 1}) {
+        auto tile = MakeRounded(art, "tile", {110, 146}, ShellColors::CreamDark, 18);
+        tile->SetLocalPosition({side * 48.0f, side * -6.0f, 0});
+        tile->SetLocalRotation({0, 0, side * -10.0f});
+        auto face = MakeRounded(art, "face", {84, 118}, ShellColors::White, 12);
+        tile->AddChild(face);
+        _icon->AddChild(tile);
+    }
+    _iconMark = MakeBadge(art, "mark", {76, 76}, ShellColors::Red, 38,
+                          MakeLabel("glyph", "!", 52, ShellColors::White, true));
+    _iconMark->SetLocalPosition({0, -50, 0});
+    _icon->AddChild(_iconMark);
+    _panel->AddChild(_icon);
+
     auto add = [&](UIButton::Ptr& button, const char* name, Color color, std::function<void()> onClick) {
-        button = MakeButton(art, name, {560, 130}, color, "", 48);
+        button = MakeButton(art, name, {kNoMovesButtonWidth, 130}, color, "", 48);
         button->onClick = std::move(onClick);
         _panel->AddChild(button);
         Register(name, button);
@@ -189,49 +314,115 @@ void HudNoMovesScreen::Build() {
     add(_bomb, "bomb", ShellColors::Gold, [this] { _powerUps.noMovesBombButton->Tap(); });
     add(_buy, "buy", ShellColors::Gold, [this] { _hud.shufflePackOffer.Buy(); });
     add(_restart, "restart", ShellColors::Teal, [this] { _hud.noMoves.OnRestartGameButtonClicked(); });
-    _restart->SetLocalPosition({0, -480, 0});
     _close = MakeRoundButton(art, "close", 90, ShellColors::Red, "\u2715");
-    _close->SetLocalPosition({390, 550, 0});
     _close->onClick = [this] {
         if (_uiSystem.IsCurrent(State())) _uiSystem.Back();
     };
     _panel->AddChild(_close);
     Register("close", _close);
-    Anchor(_panel, {{0.5f, 0.5f}, {0, 0}});
+    // The anchor holds the card's rest place; the card slides within it.
+    _holder = Node::Create("no_moves_anchor");
+    _holder->AddChild(_panel);
+    Anchor(_holder, {{0.5f, 0}, {0, kNoMovesBottom}});
 }
 
 void HudNoMovesScreen::Activated() {
-    // Slides in from above after a second.
+    // Slides in from above after a second, transparent until it moves; the veil follows.
     TweenManager& tweens = _host.GetEngine().Tweens();
+    _host.GetEngine().GetAudio().Play({"sfx/no_moves", 0.2f, 1});
+    // The card goes low, over the power-ups it stands in for, unless the tiles left (they
+    // are why the board is stuck) sit low and there is room for it above them.
+    Layout();
+    _atTop = false;
+    if (const UIView_Board* board = _hud.BoardView()) {
+        const Scene& scene = _host.GetEngine().GetScene();
+        const float uiPerPixel = scene.UiSize().y / static_cast<float>(std::max(1, scene.ScreenHeight()));
+        float top = 1e9f, bottom = -1e9f;  // screen pixels, y down
+        for (const auto& view : board->TileViews()) {
+            const TileData* tile = view->Tile();
+            if (!tile || !tile->IsOnBoard()) continue;
+            if (auto at = board->TileScreenPosition(tile->ID())) {
+                top = std::min(top, at->y);
+                bottom = std::max(bottom, at->y);
+            }
+        }
+        const float screenUi = scene.UiSize().y;
+        const float card = _cardHeight + 80;  // and half a tile's height each way
+        const bool roomBelow = screenUi - bottom * uiPerPixel > card + kNoMovesBottom;
+        const bool roomAbove = top * uiPerPixel > card + kNoMovesTop;
+        _atTop = top < bottom && !roomBelow && roomAbove;
+    }
+    Layout();
     _panel->SetLocalPosition({0, 2500, 0});
+    _panel->SetAlpha(0);
+    _dim->SetAlpha(0);
     tweens.LocalMove(_panel, {0, 0, 0}, 0.5f)->SetDelay(1.0f).SetEase(Ease::OutBack);
+    tweens.Fade(_panel, 1, 0.01f)->SetDelay(1.0f);
+    tweens.Fade(_dim, 0.4f, 0.5f)->SetDelay(1.0f);
 }
 
 void HudNoMovesScreen::Relabel() {
-    _shuffle->Label()->SetText(Text("shuffle"));
-    _thawShuffle->Label()->SetText(Text("shuffle"));
-    _bomb->Label()->SetText(Text("bomb"));
-    _restart->Label()->SetText(Text(_hud.noMoves.restartKey));
-    _buy->Label()->SetText(Format(_hud.shufflePackOffer.Pack().title_key,
-                                  {std::to_string(_hud.shufflePackOffer.TitleAmount())}) +
-                           "  " + _hud.shufflePackOffer.Pack().price);
+    SetFittedText(*_title, Text(_hud.noMoves.titleKey), 60, kNoMovesWidth - 240);
+    const float label = kNoMovesButtonWidth - 60;
+    SetFittedText(*_shuffle->Label(), Text("shuffle"), 48, label);
+    SetFittedText(*_thawShuffle->Label(), Text("shuffle"), 48, label);
+    SetFittedText(*_bomb->Label(), Text("bomb"), 48, label);
+    SetFittedText(*_restart->Label(), Text(_hud.noMoves.restartKey), 48, label);
+    SetFittedText(*_buy->Label(),
+                  Format(_hud.shufflePackOffer.Pack().title_key,
+                         {std::to_string(_hud.shufflePackOffer.TitleAmount())}) +
+                      "  " + _hud.shufflePackOffer.Pack().price,
+                  48, label);
+    _labelledFor = {_hud.noMoves.titleKey, _hud.noMoves.restartKey};
+}
+
+void HudNoMovesScreen::Layout() {
+    // A column: title, icon, description when shown, then the buttons on offer; the card
+    // fits it, so hidden rows leave no gap.
+    const NoMovesPopup& popup = _hud.noMoves;
+    const bool description = popup.showsDescription;
+    const float iconScale = popup.showsLargeIcon ? 1.5f : 1.0f;
+    std::vector<std::pair<Node*, float>> rows;  // node, height
+    rows.push_back({_title.get(), 90});
+    rows.push_back({_icon.get(), 150 * iconScale});
+    if (description) rows.push_back({_description.get(), 130});
+    for (const UIButton::Ptr& button : {_shuffle, _thawShuffle, _bomb, _buy, _restart})
+        if (button->Visible()) rows.push_back({button.get(), 150});
+    float height = 90;
+    for (const auto& row : rows)
+        height += row.second;
+    float y = height / 2 - 60;
+    for (const auto& row : rows) {
+        row.first->SetLocalPosition({0, y - row.second / 2, 0});
+        y -= row.second;
+    }
+    _icon->SetLocalScale(iconScale);
+    ResizePanel(*_panel, {kNoMovesWidth, height});
+    _cardHeight = height;
+    _close->SetLocalPosition({kNoMovesWidth / 2 - 70, height / 2 - 70, 0});
+    if (_atTop)
+        Anchor(_holder, {{0.5f, 1}, {0, -kNoMovesTop - height / 2}});
+    else
+        Anchor(_holder, {{0.5f, 0}, {0, kNoMovesBottom + height / 2}});
 }
 
 void HudNoMovesScreen::Update() {
     const NoMovesPopup& popup = _hud.noMoves;
-    _title->SetText(Text(popup.titleKey));
+    if (std::make_pair(popup.titleKey, popup.restartKey) != _labelledFor) Relabel();
     _description->SetVisible(popup.showsDescription);
     _description->SetText(Text(popup.descriptionKey));
     _shuffle->SetVisible(popup.showsShuffle);
     _thawShuffle->SetVisible(popup.showsThawShuffle);
-    _shuffle->SetLocalPosition({0, popup.shuffleY + 300, 0});
-    _thawShuffle->SetLocalPosition({0, popup.shuffleY + 300, 0});
     _bomb->SetVisible(popup.showsBomb);
-    _bomb->SetLocalPosition({0, -145, 0});
     _buy->SetVisible(popup.showsBuyOffer);
-    _buy->SetLocalPosition({0, -300, 0});
     _buy->SetInteractable(_hud.shufflePackOffer.buttonEnabled);
     _close->SetVisible(popup.showsClose);
+    // A wisdom tile on the board: the wisdom colours (gold for a rare piece).
+    _iconMark->SetVisible(!popup.showsWisdomIcon);
+    for (const Node::Ptr& tile : _icon->Children())
+        if (tile->Name() == "tile")
+            tile->SetColor(popup.showsWisdomIcon ? ShellColors::Gold : ShellColors::CreamDark);
+    Layout();
     if (popup.showsBuyOffer)
         _hud.shufflePackOffer.Show();
     else
@@ -241,7 +432,49 @@ void HudNoMovesScreen::Update() {
 // --- win screen ---
 
 HudWinScreen::HudWinScreen(ScreenHost& host, GameplayCore& core, HudContext& hud)
-    : ShellScreen(host, core.winState), _hud(hud) {}
+    : ShellScreen(host, core.winState), _hud(hud), _playerLevel(core.playerLevelVariable) {}
+
+namespace {
+constexpr int kConfettiPerSide = 28;
+constexpr float kRibbonY = -430;
+const Color kConfettiColors[] = {Color::Rgb8(246, 196, 88), Color::Rgb8(232, 98, 86),
+                                 Color::Rgb8(98, 186, 120), Color::Rgb8(96, 170, 206),
+                                 Color::Rgb8(255, 250, 240)};
+}  // namespace
+
+Node::Ptr HudWinScreen::MakeOrnament(int side) const {
+    const ShellArt& art = _host.Art();
+    // A sprig: a stem rising from the ribbon's end with leaves either side and a blossom.
+    auto branch = Node::Create(side < 0 ? "ornament_left" : "ornament_right");
+    const Color leafColor = Color::Rgb8(64, 140, 88);
+    auto stem = MakeRounded(art, "stem", {150, 12}, Color::Rgb8(120, 86, 60), 6);
+    stem->SetLocalPosition({side * 70.0f, 30, 0});
+    stem->SetLocalRotation({0, 0, side * 25.0f});
+    branch->AddChild(stem);
+    for (int i = 0; i < 4; ++i) {
+        const float t = static_cast<float>(i) / 3;
+        auto leaf = MakeRounded(art, "leaf", {62 - 12 * t, 28}, leafColor, 14);
+        const float up = i % 2 == 0 ? 1.0f : -1.0f;
+        leaf->SetLocalPosition(
+            {side * (20 + 42 * static_cast<float>(i)), 8 + 20 * static_cast<float>(i) + up * 18, 0});
+        leaf->SetLocalRotation({0, 0, side * (25.0f + up * 35.0f)});
+        branch->AddChild(leaf);
+    }
+    for (int petal = 0; petal < 5; ++petal) {
+        auto bloom = SpriteNode::Create("petal", art.Disc());
+        bloom->SetSize({30, 30});
+        bloom->SetColor(Color::Rgb8(240, 150, 160));
+        const float a = 6.2832f * static_cast<float>(petal) / 5;
+        bloom->SetLocalPosition({side * 150.0f + 15 * std::cos(a), 92 + 15 * std::sin(a), 0});
+        branch->AddChild(bloom);
+    }
+    auto heart = SpriteNode::Create("heart", art.Disc());
+    heart->SetSize({20, 20});
+    heart->SetColor(ShellColors::Gold);
+    heart->SetLocalPosition({side * 150.0f, 92, 0});
+    branch->AddChild(heart);
+    return branch;
+}
 
 void HudWinScreen::Build() {
     const ShellArt& art = _host.Art();
@@ -250,12 +483,48 @@ void HudWinScreen::Build() {
     _hurry->onClick = [this] { _hud.win.SetFinalState(); };
     _hurry->Background()->SetVisible(false);  // only its collider: the backdrop shows through
     Anchor(_hurry, {{0.5f, 0.5f}, {0, 0}});
-    Node::Ptr ribbon = MakePanel(art, "ribbon", {760, 170}, ShellColors::Gold, 60);
-    _title = MakeLabel("title", "", 72, ShellColors::White, true);
-    ribbon->AddChild(_title);
-    Anchor(ribbon, {{0.5f, 1}, {0, -420}});
-    _quote = MakeLabel("quote", "", 44, ShellColors::Ink, false, TextAlign::Center, 820);
-    Anchor(_quote, {{0.5f, 0.5f}, {0, 60}});
+
+    // Side bursts of confetti, from the screen's edges at the ribbon's height.
+    _confettiRoot = Node::Create("bursts");
+    Anchor(_confettiRoot, {{0.5f, 1}, {0, kRibbonY}});
+    for (int i = 0; i < 2 * kConfettiPerSide; ++i) {
+        Confetto c;
+        c.node = MakeRounded(art, "confetto", {22, 34}, kConfettiColors[i % std::size(kConfettiColors)], 6);
+        c.node->SetVisible(false);
+        _confettiRoot->AddChild(c.node);
+        _confetti.push_back(std::move(c));
+    }
+
+    _ribbonRoot = Node::Create("ribbon_anchor");
+    Anchor(_ribbonRoot, {{0.5f, 1}, {0, kRibbonY}});
+    for (int side : {-1, 1}) {
+        Node::Ptr ornament = MakeOrnament(side);
+        ornament->SetLocalPosition({side * 340.0f, 10, 0});
+        _ribbonRoot->AddChild(ornament);
+        _ornaments.push_back(ornament);
+    }
+    _ribbon = MakePanel(art, "ribbon", {760, 170}, ShellColors::Gold, 60);
+    _title = MakeLabel("title", "", 72, ShellColors::Ink, true);
+    _ribbon->AddChild(_title);
+    _ribbonRoot->AddChild(_ribbon);
+
+    // The quote on a card of its own, readable on any background.
+    _quoteCard = MakePanel(art, "quote_card", {900, 300}, Color(1, 0.98f, 0.94f, 0.94f), 48);
+    _quote = MakeLabel("quote", "", 46, ShellColors::Ink, false, TextAlign::Center, 800);
+    _quoteCard->AddChild(_quote);
+    Anchor(_quoteCard, {{0.5f, 0.5f}, {0, 80}});
+
+    // The level badge: the level just won, on a round plate.
+    _badgeRoot = Node::Create("level_badge_anchor");
+    Anchor(_badgeRoot, {{0.5f, 0.5f}, {0, -220}});
+    _badgeLabel = MakeLabel("level", "", 40, ShellColors::White, true);
+    _badgeNumber = MakeLabel("number", "", 76, ShellColors::White, true);
+    _badgeLabel->SetLocalPosition({0, 36, 0});
+    _badgeNumber->SetLocalPosition({0, -26, 0});
+    _badge = MakeBadge(art, "level_badge", {230, 230}, ShellColors::Teal, 115, _badgeLabel);
+    _badge->AddChild(_badgeNumber);
+    _badgeRoot->AddChild(_badge);
+
     _next = MakeButton(art, "next", kWinNextLarge, ShellColors::Green, "", 56);
     _next->onClick = [this] { _hud.win.OnNextClicked(); };
     Anchor(_next, {{0.5f, 0}, {0, kWinButtonsY}});
@@ -279,9 +548,29 @@ void HudWinScreen::Build() {
     Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 230}});
 }
 
+void HudWinScreen::Activated() {
+    // The level that was won: the player's level moves on just after this screen opens.
+    _wonLevel = _playerLevel.Value() + 1;
+    _shownStep = WinScreen::Step::Idle;
+    _burstSeconds = -1;
+    _host.GetEngine().GetAudio().Play({"sfx/win", 0.2f, 1});
+    for (Confetto& c : _confetti)
+        c.node->SetVisible(false);
+    for (const Node::Ptr& ornament : _ornaments) {
+        ornament->SetLocalScale(0);
+        ornament->SetLocalRotation({0, 0, 0});
+    }
+    _ribbon->SetLocalScale(Vec3{0, 1, 1});
+    _ribbon->SetLocalPosition({0, 260, 0});
+    _quoteCard->SetAlpha(0);
+    _badge->SetLocalPosition({0, -900, 0});
+    _multiply->SetLocalScale(1);
+    Relabel();
+}
+
 void HudWinScreen::Relabel() {
     const WinScreen& win = _hud.win;
-    _title->SetText(Text("well_done"));
+    SetFittedText(*_title, Text("well_done"), 72, 680);
     const char* next = win.nextButton == WinScreen::NextButton::Grove       ? "harmony_grove"
                        : win.nextButton == WinScreen::NextButton::Adventure ? "adventure"
                                                                             : "next";
@@ -289,13 +578,89 @@ void HudWinScreen::Relabel() {
     SetFittedText(*_next->Label(), Text(next), 56, size.x - 60);
     SetFittedText(*_multiply->Label(), Format("multiply_tiles", {std::to_string(win.offerMultiplier)}), 56,
                   kWinButtonSmall.x - 60);
+    SetFittedText(*_badgeLabel, Text("level"), 40, 190);
+    _badgeNumber->SetText(std::to_string(_wonLevel));
     _labelled = {win.nextButton, win.nextButtonsLarge, win.offerMultiplier};
+}
+
+void HudWinScreen::PlayStep(WinScreen::Step step, bool atOnce) {
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    IRandom& random = _random;
+    const float d = atOnce ? 0.0f : 0.3f;
+    switch (step) {
+        case WinScreen::Step::Bursts:
+            if (atOnce) break;
+            _burstSeconds = 0;
+            for (size_t i = 0; i < _confetti.size(); ++i) {
+                Confetto& c = _confetti[i];
+                const float side = i < _confetti.size() / 2 ? -1.0f : 1.0f;
+                const float ui = _host.GetEngine().GetScene().UiSize().x;
+                c.position = {side * ui / 2, 0};
+                const float angle = 0.25f + 0.9f * random.Value();  // radians above the horizontal
+                const float speed = 900 + 900 * random.Value();
+                c.velocity = {-side * speed * std::cos(angle), speed * std::sin(angle)};
+                c.spin = (random.Value() - 0.5f) * 900;
+                c.angle = random.Value() * 360;
+                c.node->SetVisible(true);
+                c.node->SetAlpha(1);
+            }
+            break;
+        case WinScreen::Step::Ornaments:
+            for (size_t i = 0; i < _ornaments.size(); ++i) {
+                const Node::Ptr& ornament = _ornaments[i];
+                const float side = i == 0 ? -1.0f : 1.0f;
+                ornament->SetLocalRotation({0, 0, side * 40});
+                const float delay = atOnce ? 0.0f : 0.05f + (random.Value() - 0.5f) * 0.1f;
+                tweens.Scale(ornament, 1.0f, d)->SetDelay(delay).SetEase(Ease::OutBack);
+                tweens.Rotate(ornament, {0, 0, 0}, d)->SetDelay(delay).SetEase(Ease::OutBack);
+            }
+            break;
+        case WinScreen::Step::Ribbon:
+            tweens.Scale(_ribbon, 1.0f, d)->SetEase(Ease::OutBack);
+            tweens.LocalMove(_ribbon, {0, 0, 0}, d)->SetEase(Ease::OutBack);
+            break;
+        case WinScreen::Step::Quote:
+            tweens.Fade(_quoteCard, 1, d);
+            break;
+        case WinScreen::Step::LevelBadge:
+            tweens.LocalMove(_badge, {0, 0, 0}, d)->SetEase(Ease::OutBack);
+            break;
+        default:
+            break;
+    }
+}
+
+void HudWinScreen::UpdateBursts(float dt) {
+    if (_burstSeconds < 0) return;
+    _burstSeconds += dt;
+    const bool over = _burstSeconds > 2.4f;
+    for (Confetto& c : _confetti) {
+        c.velocity.y -= 1600 * dt;
+        c.velocity = c.velocity * (1 - 0.9f * dt);
+        c.position = c.position + c.velocity * dt;
+        c.angle += c.spin * dt;
+        c.node->SetLocalPosition({c.position.x, c.position.y, 0});
+        c.node->SetLocalRotation({0, 0, c.angle});
+        c.node->SetAlpha(std::clamp((2.4f - _burstSeconds) / 0.6f, 0.0f, 1.0f));
+        if (over) c.node->SetVisible(false);
+    }
+    if (over) _burstSeconds = -1;
 }
 
 void HudWinScreen::Update() {
     const WinScreen& win = _hud.win;
+    // Steps the sequence has entered since the last frame; several at once (a hurried
+    // sequence) land in their final state.
+    if (win.step != _shownStep) {
+        const bool atOnce = static_cast<int>(win.step) - static_cast<int>(_shownStep) > 2 ||
+                            win.step == WinScreen::Step::Done;
+        for (int s = static_cast<int>(_shownStep) + 1; s <= static_cast<int>(win.step); ++s)
+            PlayStep(static_cast<WinScreen::Step>(s), atOnce);
+        _shownStep = win.step;
+    }
+    UpdateBursts(_host.GetEngine().Loop().DeltaTime());
     _quote->SetText(Text(win.quoteKey));
-    _quote->SetVisible(win.step >= WinScreen::Step::Quote);
+    _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote);
     _multiply->SetVisible(win.offerShown && win.step >= WinScreen::Step::BottomButtons);
 
     // The large next button stands alone; the small one sits beside the offer.

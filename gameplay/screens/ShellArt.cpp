@@ -64,7 +64,23 @@ TextStyle Style(float size, bool bold, TextAlign align, float maxWidth) {
     return style;
 }
 
+float Luminance(Color c) {
+    auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
 }  // namespace
+
+float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color ReadableTextOn(Color background) {
+    return ContrastRatio(ShellColors::White, background) >= ContrastRatio(ShellColors::Ink, background)
+               ? ShellColors::White
+               : ShellColors::Ink;
+}
 
 ShellArt::ShellArt() {
     constexpr int r = Radius;
@@ -159,7 +175,7 @@ void SetButtonColor(UIButton& button, Color color) {
 }
 
 UIButton::Ptr MakeButton(const ShellArt& art, std::string name, Vec2 size, Color color, std::string text,
-                         float fontSize, Color textColor) {
+                         float fontSize, std::optional<Color> textColor) {
     auto button = UIButton::Create(std::move(name), art.Rounded(), size, std::move(text), fontSize);
     const float radius = std::min(size.y / 2, 80.0f);
     button->Background()->SetBorderScale(radius / ShellArt::Radius);
@@ -167,14 +183,16 @@ UIButton::Ptr MakeButton(const ShellArt& art, std::string name, Vec2 size, Color
     lip->SetLocalPosition({0, -10, 0});
     button->AddChild(lip);
     lip->SetSiblingIndex(0);
-    button->Label()->SetStyle(Style(fontSize, true, TextAlign::Center, size.x - 40));
-    button->Label()->SetColor(textColor);
+    TextStyle label = Style(fontSize, true, TextAlign::Center, size.x - 40);
+    label.maxHeight = size.y - 20;  // long words and wrapped labels shrink to stay on the button
+    button->Label()->SetStyle(label);
+    button->Label()->SetColor(textColor.value_or(ReadableTextOn(color)));
     SetButtonColor(*button, color);
     return button;
 }
 
 UIButton::Ptr MakeRoundButton(const ShellArt& art, std::string name, float diameter, Color color,
-                              std::string glyph, Color glyphColor) {
+                              std::string glyph, std::optional<Color> glyphColor) {
     auto button = UIButton::Create(std::move(name), art.Disc(), {diameter, diameter}, std::move(glyph),
                                    diameter * 0.5f);
     auto lip = SpriteNode::Create("lip", art.Disc());
@@ -183,7 +201,7 @@ UIButton::Ptr MakeRoundButton(const ShellArt& art, std::string name, float diame
     button->AddChild(lip);
     lip->SetSiblingIndex(0);
     button->Label()->SetStyle(Style(diameter * 0.5f, true, TextAlign::Center, 0));
-    button->Label()->SetColor(glyphColor);
+    button->Label()->SetColor(glyphColor.value_or(ReadableTextOn(color)));
     SetButtonColor(*button, color);
     return button;
 }
@@ -218,6 +236,15 @@ ShadowedText::ShadowedText(std::string name, float size, Color color, Color shad
 void ShadowedText::SetText(const std::string& text) {
     _shadow->SetText(text);
     _text->SetText(text);
+}
+
+void ShadowedText::SetMaxWidth(float maxWidth) {
+    for (const TextNode::Ptr& node : {_shadow, _text}) {
+        TextStyle style = node->Style();
+        style.maxWidth = maxWidth;
+        style.maxHeight = style.size * 1.5f;  // one line
+        node->SetStyle(style);
+    }
 }
 
 }  // namespace mahjong

@@ -15,6 +15,7 @@ void ShellPage::BuildPage() {
     _root->AddChild(_dim);
 
     _title = std::make_unique<ShadowedText>("title", 96, ShellColors::White);
+    _title->SetMaxWidth(640);  // clear of the back button on either side
     Anchor(_title->Root(), {{0.5f, 1}, {0, -140}});
     auto back = MakeRoundButton(_host.Art(), "back", 130, ShellColors::Cream, "\u2190", ShellColors::Ink);
     back->onClick = [this] { _host.GetUISystem().Back(); };

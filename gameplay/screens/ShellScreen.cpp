@@ -1,6 +1,9 @@
 #include "gameplay/screens/ShellScreen.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "engine/ui/UIWidgets.h"
 
 namespace mahjong {
 
@@ -103,11 +106,14 @@ void ShellScreen::SetShown(bool shown, int order) {
     if (shown == _shown) return;
     _shown = shown;
     _root->SetVisible(shown);
+    Audio& audio = _host.GetEngine().GetAudio();
     if (shown) {
+        if (_state.IsPopup()) audio.Play({"ui/popup_open", 0.1f, 1});
         Relabel();
         LayoutPass();
         Activated();
     } else {
+        if (_state.IsPopup()) audio.Play({"ui/popup_close", 0.1f, 1});
         Deactivated();
     }
 }
@@ -118,6 +124,23 @@ void ShellScreen::LayoutPass() {
     OnLayout(scene);
     _layout.Apply(scene);
     Update();
+}
+
+void ShellScreen::Register(const std::string& name, const Node::Ptr& node) {
+    _host.Buttons().Add(name, node);
+    static const char* const kOwnSound[] = {"hint", "undo", "shuffle", "bomb"};
+    if (std::find(std::begin(kOwnSound), std::end(kOwnSound), name) != std::end(kOwnSound)) return;
+    if (name.rfind("theme_", 0) == 0) return;
+    PointerHandler* handler = node ? node->GetPointerHandler() : nullptr;
+    if (!handler || !handler->onClick) return;
+    const auto* button = dynamic_cast<const UIButton*>(node.get());
+    const char* cue = dynamic_cast<const UIToggle*>(node.get()) ? "ui/toggle" : "ui/click";
+    Audio& audio = _host.GetEngine().GetAudio();
+    std::weak_ptr<Node> weak = node;
+    handler->onClick = [previous = handler->onClick, &audio, cue, weak, button](const PointerEvent& e) {
+        if (!weak.expired() && (!button || button->Interactable())) audio.Play({cue, 0.05f, 1});
+        previous(e);
+    };
 }
 
 void ShellScreen::Anchor(const Node::Ptr& node, UIAnchor anchor) {

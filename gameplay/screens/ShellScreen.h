@@ -112,8 +112,9 @@ protected:
 
     // A node anchored to the safe area, under the root.
     void Anchor(const Node::Ptr& node, UIAnchor anchor);
-    // Registers a named button or toggle for scripts.
-    void Register(const std::string& name, const Node::Ptr& node) { _host.Buttons().Add(name, node); }
+    // Registers a named button or toggle for scripts; a press on it also clicks (a toggle
+    // ticks) unless it plays a sound of its own (the power-ups, the theme choices).
+    void Register(const std::string& name, const Node::Ptr& node);
     std::string Text(const std::string& key) const { return _host.Text(key); }
     std::string Format(const std::string& key, const std::vector<std::string>& args) const {
         return Localization::FormatIndexed(_host.Text(key), args);

@@ -2,10 +2,28 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace mahjong {
 
 namespace {
 constexpr Vec2 kPlaySize{700, 210};
+constexpr int kMotes = 16;
+// Seconds of one slow breath of the background (in and out).
+constexpr float kBreathSeconds = 24;
+constexpr float kBreathScale = 1.045f;
+
+// A fixed scatter: the same motes on every run.
+float Scatter(int i, int salt) {
+    const unsigned h = static_cast<unsigned>(i * 7919 + salt * 104729) * 2654435761u;
+    return static_cast<float>(h % 10000) / 10000.0f;
+}
+}  // namespace
+
+UIButton::Ptr UIBehaviour_Home::FeatureButton(const std::string& name) const {
+    for (const UIButton::Ptr& button : _features)
+        if (button->Name() == name) return button;
+    return nullptr;
 }
 
 UIBehaviour_Home::UIBehaviour_Home(ScreenHost& host, UIStateBase& state, Wiring wiring)
@@ -23,6 +41,24 @@ void UIBehaviour_Home::Build() {
     _root->AddChild(_background);
     _backgroundView =
         std::make_unique<UIView_ThemeBackgroundImage>(_w.themesHandler, _background, "gameplay_background");
+
+    // Motes of light rising slowly through the picture.
+    _motesRoot = Node::Create("motes");
+    _root->AddChild(_motesRoot);
+    for (int i = 0; i < kMotes; ++i) {
+        Mote mote;
+        mote.node = SpriteNode::Create("mote", art.Disc());
+        const float size = 10 + 18 * Scatter(i, 1);
+        mote.node->SetSize({size, size});
+        mote.node->SetColor(Color(1, 0.97f, 0.85f, 0.25f + 0.3f * Scatter(i, 2)));
+        mote.x = Scatter(i, 3) * 2 - 1;
+        mote.y = Scatter(i, 4);
+        mote.speed = 0.012f + 0.02f * Scatter(i, 5);
+        mote.sway = 20 + 40 * Scatter(i, 6);
+        mote.phase = 6.28f * Scatter(i, 7);
+        _motesRoot->AddChild(mote.node);
+        _motes.push_back(std::move(mote));
+    }
 
     // A soft shade behind the play button keeps it readable on any background.
     auto shade = SpriteNode::Create("shade", art.Shade());
@@ -59,9 +95,25 @@ void UIBehaviour_Home::Build() {
     _topBar->AddChild(settings);
     _layout.Add(settings, {{1, 1}, {-120, -120}});
     Register("settings", settings);
+    auto themes = MakeRoundButton(art, "themes", 150, ShellColors::Cream, "\u2756", ShellColors::Ink);
+    themes->onClick = [this] { _w.themesState.Activate(); };
+    _topBar->AddChild(themes);
+    _layout.Add(themes, {{1, 1}, {-300, -120}});
+    Register("themes", themes);
     _featureButtons = Node::Create("feature_buttons");
     _topBar->AddChild(_featureButtons);
     _layout.Add(_featureButtons, {{0, 1}, {120, -120}});
+    // Glyphs of DejaVu Sans: a calendar page, a flower, a star, a flag.
+    const char* glyphs[] = {"31", "\u2698", "\u2605", "\u2691"};
+    for (size_t i = 0; i < std::size(FeatureNames); ++i) {
+        auto button =
+            MakeRoundButton(art, FeatureNames[i], 150, ShellColors::Cream, glyphs[i], ShellColors::Ink);
+        button->SetLocalPosition({static_cast<float>(i) * 180, 0, 0});
+        button->SetVisible(false);
+        _featureButtons->AddChild(button);
+        Register(FeatureNames[i], button);
+        _features.push_back(button);
+    }
 
     _w.mainStateInitializer.SetLayout(_topBar, area, top, limit);
 }
@@ -76,6 +128,22 @@ void UIBehaviour_Home::Relabel() {
 
 void UIBehaviour_Home::OnLayout(const Scene& scene) {
     _cover.Apply(*_background, scene);
+    // Breathes about its centre; the picture is cropped to the screen, so the edges that
+    // grow out of view were never seen.
+    const float breath = 0.5f - 0.5f * std::cos(6.2832f * _time / kBreathSeconds);
+    _background->SetLocalScale(1 + (kBreathScale - 1) * breath);
+    const Vec2 ui = scene.UiSize();
+    for (Mote& mote : _motes) {
+        const float y = std::fmod(mote.y + mote.speed * _time, 1.0f);
+        const float x = mote.x * ui.x / 2 + mote.sway * std::sin(mote.phase + 0.4f * _time);
+        mote.node->SetLocalPosition({x, -ui.y / 2 + y * ui.y * 1.1f - ui.y * 0.05f, 0});
+        // Fade in at the bottom, out towards the top.
+        mote.node->SetAlpha(std::min(1.0f, std::min(y * 6, (1 - y) * 3)));
+    }
+}
+
+void UIBehaviour_Home::Update() {
+    _time += _host.GetEngine().Loop().DeltaTime();
 }
 
 void UIBehaviour_Home::Activated() {

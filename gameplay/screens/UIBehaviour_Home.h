@@ -1,7 +1,8 @@
 #pragma once
-// The home screen: the chosen theme's background, the game's title, the play button with
-// the level the player is on, and a top bar with the settings button and room for the
-// feature buttons (daily challenge, grove, ...) that other screens add.
+// The home screen: the chosen theme's background, breathing slowly with motes drifting up
+// through it, the game's title, the play button with the level the player is on, and a top
+// bar with the settings and themes buttons and the feature buttons ("daily", "grove",
+// "wisdom", "adventure"), each hidden until its feature shows it.
 #include <memory>
 
 #include "engine/Haptics.h"
@@ -27,7 +28,9 @@ public:
         IntVariable& playerLevelVariable;
         IntVariable& playerDisplayedLevelVariable;
         UIStateBase& settingsState;
+        UIStateBase& themesState;
     };
+    static constexpr const char* FeatureNames[] = {"daily", "grove", "wisdom", "adventure"};
 
     UIBehaviour_Home(ScreenHost& host, UIStateBase& state, Wiring wiring);
 
@@ -35,6 +38,9 @@ public:
     const Node::Ptr& FeatureButtons() const { return _featureButtons; }
     const Node::Ptr& TopBar() const { return _topBar; }
     const UIButton::Ptr& PlayButton() const { return _play; }
+    // A feature's button (hidden until the feature shows it and sets its onClick); null for
+    // a name not in FeatureNames.
+    UIButton::Ptr FeatureButton(const std::string& name) const;
 
     void OnPlayClicked();
 
@@ -44,6 +50,7 @@ protected:
     void Deactivated() override;
     void Relabel() override;
     void OnLayout(const Scene& scene) override;
+    void Update() override;
 
 private:
     Wiring _w;
@@ -55,6 +62,14 @@ private:
     std::unique_ptr<ShadowedText> _title;
     UILabel::Ptr _subtitle;
     UIButton::Ptr _play;
+    std::vector<UIButton::Ptr> _features;
+    struct Mote {
+        SpriteNode::Ptr node;
+        float x = 0, y = 0, speed = 0, sway = 0, phase = 0;
+    };
+    Node::Ptr _motesRoot;
+    std::vector<Mote> _motes;
+    float _time = 0;
     Subscription _levelSubscription;
 };
 

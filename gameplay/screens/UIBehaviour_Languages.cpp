@@ -25,7 +25,7 @@ void UIBehaviour_Languages::Build() {
     _list = UIScrollList::Create("list", {kPanelSize.x - 2 * kListPadding, kPanelSize.y - 2 * kListPadding},
                                  Spacing);
     panel->AddChild(_list);
-    for (Language language : SelectableLanguages()) {
+    for (Language language : _host.Texts().OfferedLanguages()) {
         auto button = MakeButton(art, LanguageLabelKey(language), {800, ButtonHeight}, kUnselectedBackground,
                                  "", 50, kUnselectedText);
         button->onClick = [this, language] { Select(language); };
@@ -56,7 +56,7 @@ void UIBehaviour_Languages::RefreshButtons() {
 void UIBehaviour_Languages::Relabel() {
     RelabelPage();
     for (LanguageButton& entry : _buttons)
-        SetFittedText(*entry.button->Label(), Text(LanguageLabelKey(entry.language)), 50, 720);
+        SetFittedText(*entry.button->Label(), _host.Texts().OwnName(entry.language), 50, 720);
     RefreshButtons();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The languages screen: one button per language, labelled with the language's own key
-// ("english", ..., "tagalog" for value 19). The current language's button shows the
-// selected look; a click stores the language (the localization follows it) and refreshes
-// every button.
+// The languages screen: one button per language that has a complete table, labelled with
+// the language's name in its own table (its key "english", ..., "tagalog" for value 19).
+// The current language's button shows the selected look; a click stores the language (the
+// localization follows it) and refreshes every button.
 #include <memory>
 #include <vector>
 

@@ -161,7 +161,7 @@ void UIBehaviour_Settings::Relabel() {
     // Labels end before the switches; the language's name before the chevron.
     for (Row& row : _rows)
         SetFittedText(*row.label, Text(row.labelKey), 50, kRowWidth - 130 - kToggleSize.x - 40);
-    SetFittedText(*_languageValue, Text(LanguageLabelKey(_w.languageVariable.Value())), 46, 300);
+    SetFittedText(*_languageValue, _host.Texts().OwnName(_host.Texts().LoadedLanguage()), 46, 300);
     _version->Label()->SetText(
         Format(UIView_ApplicationVersion::LabelKey, {_w.applicationVersion.Version()}));
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "app/facade/Commands.h"
 #include "base/Log.h"
 
@@ -54,6 +56,13 @@ std::optional<Language> DeviceLanguage() {
     std::optional<Language> found;
     for (SDL_Locale* l = locales; l->language != nullptr && !found; ++l) {
         const std::string code = Lower(l->language);
+        if (code == "zh") {
+            // The tables are by script: Taiwan, Hong Kong and Macau write traditional characters.
+            const std::string country = l->country ? l->country : "";
+            const bool traditional = country == "TW" || country == "HK" || country == "MO";
+            found = traditional ? Language::ChineseTraditional : Language::ChineseSimplified;
+            break;
+        }
         for (int i = 0; i < kLanguageCount && !found; ++i) {
             if (code == kTableNames[i]) found = static_cast<Language>(i);
         }
@@ -117,16 +126,80 @@ bool LocalizationService::HasTable(Language language) const {
     return path && std::filesystem::is_regular_file(*path, error);
 }
 
+const LocalizationService::TableInfo& LocalizationService::Info(Language language) const {
+    if (auto it = _tables.find(language); it != _tables.end()) return it->second;
+    const auto read = [this](Language l) {
+        nlohmann::json doc;
+        const std::string name = LanguageTableName(l);
+        if (name.empty() || !HasTable(l)) return doc;
+        if (auto text = _assets.ReadText(std::string(Folder) + "/" + name + ".json"))
+            doc = nlohmann::json::parse(*text, nullptr, false);
+        return doc.is_object() ? doc : nlohmann::json();
+    };
+    if (_englishKeys.empty()) {
+        const nlohmann::json english = read(Fallback);
+        if (english.is_object())
+            for (auto it = english.begin(); it != english.end(); ++it)
+                if (it.value().is_string()) _englishKeys.push_back(it.key());
+    }
+    TableInfo info;
+    const nlohmann::json table = read(language);
+    info.present = table.is_object();
+    for (const std::string& key : _englishKeys) {
+        const auto it = info.present ? table.find(key) : table.end();
+        if (!info.present || it == table.end() || !it->is_string() || it->get<std::string>().empty())
+            info.missing.push_back(key);
+    }
+    if (info.present) {
+        const auto own = table.find(LanguageLabelKey(language));
+        if (own != table.end() && own->is_string()) info.ownName = own->get<std::string>();
+    }
+    return _tables.emplace(language, std::move(info)).first->second;
+}
+
+bool LocalizationService::HasCompleteTable(Language language) const {
+    const TableInfo& info = Info(language);
+    return info.present && info.missing.empty() && !info.ownName.empty();
+}
+
+std::vector<std::string> LocalizationService::MissingKeys(Language language) const {
+    return Info(language).missing;
+}
+
+bool LocalizationService::CanShow(Language language) const {
+    const std::string& name = Info(language).ownName;
+    return fonts == nullptr || name.empty() || fonts->CanShow(name);
+}
+
+std::vector<Language> LocalizationService::OfferedLanguages() const {
+    std::vector<Language> offered;
+    for (Language language : SelectableLanguages())
+        if (HasCompleteTable(language) && CanShow(language)) offered.push_back(language);
+    return offered;
+}
+
+std::string LocalizationService::OwnName(Language language) const {
+    const std::string& name = Info(language).ownName;
+    return name.empty() ? _localization.Get(LanguageLabelKey(language)) : name;
+}
+
 void LocalizationService::OnMainInitHandled() {
-    if (!_isFirstGameCondition.IsValid() || !deviceLanguage || !HasTable(*deviceLanguage)) return;
+    if (!_isFirstGameCondition.IsValid() || !deviceLanguage) return;
+    if (!HasCompleteTable(*deviceLanguage) || !CanShow(*deviceLanguage)) return;
     if (_languageVariable.Value() != *deviceLanguage) _languageVariable.Value(*deviceLanguage);
 }
 
 void LocalizationService::Apply() {
     Language wanted = _languageVariable.Value();
-    if (!HasTable(wanted)) wanted = Fallback;
+    if (!HasTable(wanted)) {
+        wanted = Fallback;
+    } else if (!CanShow(wanted)) {
+        Log::Warning("No installed font shows {} text (install fonts-noto-cjk); English is used",
+                     LanguageName(wanted));
+        wanted = Fallback;
+    }
     if (wanted == _loaded) return;
-    if (!_localization.Load(LanguageTableName(wanted), Folder)) {
+    if (!_localization.Load(LanguageTableName(wanted), Folder, LanguageTableName(Fallback))) {
         Log::Error("The {} localization table could not be loaded", LanguageName(wanted));
         return;
     }

@@ -2,7 +2,11 @@
 // The localization service behind the localization commands: it answers Localize and
 // LocalizeFormatted from the engine's table of the chosen language, and follows the
 // language variable (the languages screen writes it). Languages without a table of their
-// own read English. On a first launch the device's language is taken when it has a table.
+// own, or whose script no installed font shows, read English; a key missing from a table
+// reads its English text. The player is offered only languages whose table is complete,
+// each named in its own language. On a first launch the device's language is taken when
+// it is offered.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include "app/systems/TessalyAutoInitializer.h"
 #include "app/variables/ValueVariables.h"
 #include "engine/Assets.h"
+#include "engine/Fonts.h"
 #include "engine/Localization.h"
 
 namespace mahjong {
@@ -20,7 +25,8 @@ namespace mahjong {
 std::string LanguageTableName(Language language);
 // The localization key of a language's own name ("english"); "tagalog" for 19.
 std::string LanguageLabelKey(Language language);
-// The languages offered to the player, in list order (every value but Unknown).
+// The languages of the list, in list order (every value but Unknown); the service offers
+// those of them that have a complete table.
 std::vector<Language> SelectableLanguages();
 // The device's preferred language that the list knows, if the platform tells.
 std::optional<Language> DeviceLanguage();
@@ -44,7 +50,20 @@ public:
     void Enable();
     void Disable();
 
+    // Null: every script counts as shown (tests without text).
+    Fonts* fonts = nullptr;
+
     bool HasTable(Language language) const;
+    // The table has a text for every key of the English one.
+    bool HasCompleteTable(Language language) const;
+    // The languages the player may choose, in list order: a complete table whose own
+    // name the fonts can show.
+    std::vector<Language> OfferedLanguages() const;
+    // The language's name in its own table ("Français"); from the loaded table when it
+    // has none.
+    std::string OwnName(Language language) const;
+    // Keys of the English table that the language's table lacks (all of them without one).
+    std::vector<std::string> MissingKeys(Language language) const;
     // The language whose table is loaded (English for a language without one).
     Language LoadedLanguage() const { return _loaded; }
     Localization& Table() { return _localization; }
@@ -54,6 +73,13 @@ public:
     CallbackList<> onLanguageChanged;
 
 private:
+    struct TableInfo {
+        bool present = false;
+        std::vector<std::string> missing;
+        std::string ownName;
+    };
+    const TableInfo& Info(Language language) const;
+    bool CanShow(Language language) const;
     void Apply();
     void OnMainInitHandled();
 
@@ -65,6 +91,9 @@ private:
     const Condition& _isFirstGameCondition;
     Language _loaded = Language::Unknown;
     bool _enabled = false;
+    // Read once per run: the tables ship with the app.
+    mutable std::map<Language, TableInfo> _tables;
+    mutable std::vector<std::string> _englishKeys;
 };
 
 }  // namespace mahjong

@@ -85,6 +85,8 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
       languagesState(w.uiSystem, ShellStates::Languages),
       genericPopupState(w.uiSystem, ShellStates::GenericPopup),
       testToolsState(w.uiSystem, ShellStates::TestTools),
+      pauseState(w.uiSystem, ShellStates::Pause),
+      themesState(w.uiSystem, ShellStates::Themes),
       levelOverlayVariable(w.engine.MainDispatcher(), "debug_level_overlay", false),
       conditionIsFirstGame(w.storage),
       localizationService(w.engine.GetLocalization(), w.engine.GetAssets(), w.facade, w.variables.language,
@@ -107,7 +109,7 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
       loadingScreen(screens, loadingState, onLoadingBarFilledEvent),
       homeScreen(screens, w.homeState,
                  {mainStateInitializer, w.gameFlow, w.analyticsHandler, w.engine.Haptics(), w.themesHandler,
-                  w.playerLevelVariable, w.variables.playerDisplayedLevel, settingsState}),
+                  w.playerLevelVariable, w.variables.playerDisplayedLevel, settingsState, themesState}),
       settingsScreen(screens, settingsState,
                      {settingsHandler, w.autoCompleteConfig, supportMessageConfig, w.playerLevelVariable,
                       w.variables.language, languagesState, applicationVersion, w.themesHandler}),
@@ -115,8 +117,11 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
       genericPopupScreen(screens, genericPopup),
       testToolsScreen(screens, testToolsState,
                       {playerDataHandler, debugMenuConfig, w.gameFlow, levelOverlayVariable}),
-      levelOverlay(screens, w.gameplayState, w.gameFlow, levelOverlayVariable) {
+      levelOverlay(screens, w.gameplayState, w.gameFlow, levelOverlayVariable),
+      pauseScreen(screens, pauseState, {w.homeState, settingsState, themesState}),
+      themesScreen(screens, themesState, w.themesHandler) {
     localizationService.deviceLanguage = options.deviceLanguage;
+    localizationService.fonts = &w.engine.GetFonts();
     w.uiSystem.AddRootState(loadingState);
     w.uiSystem.AddRootState(w.homeState);
     Engine& engine = w.engine;
@@ -124,9 +129,9 @@ ShellContext::ShellContext(ShellWiring w, ShellOptions options)
     playerDataHandler.quitApp = quit;
     quitDialog.quitApp = quit;
     mainStateInitializer.startMusic = [&engine] { engine.GetAudio().PlayMusic(ShellSounds::HomeMusic); };
-    for (ShellScreen* screen :
-         std::initializer_list<ShellScreen*>{&loadingScreen, &homeScreen, &settingsScreen, &languagesScreen,
-                                             &genericPopupScreen, &testToolsScreen, &levelOverlay})
+    for (ShellScreen* screen : std::initializer_list<ShellScreen*>{
+             &loadingScreen, &homeScreen, &settingsScreen, &languagesScreen, &genericPopupScreen,
+             &testToolsScreen, &levelOverlay, &pauseScreen, &themesScreen})
         screens.Add(*screen);
 }
 
@@ -188,12 +193,22 @@ bool ShellContext::OnBackKey() {
     UISystem& ui = wiring.uiSystem;
     UIStateBase* current = ui.currentState();
     if (current == nullptr) return false;
-    if (current == &genericPopupState || current == &testToolsState) {
+    if (current == &loadingState) return false;
+    if (current == &wiring.homeState) return quitDialog.OnQuitButton();
+    if (current == &wiring.gameplayState) {
+        pauseState.Activate();
+        return true;
+    }
+    if (current->IsPopup()) {
+        // A popup that offers no way out of its own (no close button) keeps the player's choice.
+        if (closeBlocked && closeBlocked(*current)) return true;
         ui.Close(*current);
         return true;
     }
-    if (current == &settingsState || current == &languagesState) return ui.Back();
-    return quitDialog.OnQuitButton();
+    if (ui.Back()) return true;
+    // A screen with nothing beneath it (the win screen, a feature's screen): home.
+    wiring.homeState.Activate();
+    return true;
 }
 
 void ShellContext::RegisterScriptCommands(ScriptRunner& runner) {

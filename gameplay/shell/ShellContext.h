@@ -22,6 +22,7 @@
 // makes home current). The loading screen then waits for the systems, its bar and the
 // themes; the home screen (or a first game) follows. The system back key goes to OnBackKey.
 // The UI works in units of the 1080 x 1920 reference screen (the root's UI reference).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@
 #include "gameplay/screens/UIBehaviour_Home.h"
 #include "gameplay/screens/UIBehaviour_Languages.h"
 #include "gameplay/screens/UIBehaviour_Loading.h"
+#include "gameplay/screens/UIBehaviour_Pause.h"
 #include "gameplay/screens/UIBehaviour_Settings.h"
 #include "gameplay/screens/UIBehaviour_TestTools.h"
+#include "gameplay/screens/UIBehaviour_Themes.h"
 #include "gameplay/screens/UIView_LevelOverlay.h"
 #include "gameplay/shell/AttributionData.h"
 #include "gameplay/shell/GenericPopup.h"
@@ -126,12 +129,15 @@ public:
     void Enable();
     void Disable();
 
-    // The system back key: closes a popup, goes back from settings and languages, and on
-    // the home screen opens the quit dialog. False when it had nothing to do.
+    // The system back key, as on Android: closes the top popup, pauses a board, goes back to
+    // the previous screen (home when there is none), and on the home screen opens the quit
+    // dialog. False when it had nothing to do.
     bool OnBackKey();
     // Asked first by the back key, newest first; one that returns true has handled it (the
     // screens of features above the shell: an ad that is showing, say).
     std::vector<std::function<bool()>> backHandlers;
+    // Popups the back key must leave open now (unset: none).
+    std::function<bool(const UIStateBase&)> closeBlocked;
     // press NAME, expect-screen NAME and back (the system back key) for headless scripts.
     void RegisterScriptCommands(ScriptRunner& runner);
     ScreenButtons& Buttons() { return screens.Buttons(); }
@@ -151,6 +157,8 @@ public:
     UIState languagesState;
     UIStatePopup genericPopupState;
     UIStatePopup testToolsState;
+    UIStatePopup pauseState;
+    UIState themesState;
 
     SimpleEvent onLoadingBarFilledEvent;
     SimpleEvent onGameLoadedEvent;
@@ -178,6 +186,8 @@ public:
     UIBehaviour_GenericPopup genericPopupScreen;
     UIBehaviour_TestTools testToolsScreen;
     UIView_LevelOverlay levelOverlay;
+    UIBehaviour_Pause pauseScreen;
+    UIBehaviour_Themes themesScreen;
 
 private:
     void ApplyDeviceSettings();

@@ -20,6 +20,8 @@ inline constexpr const char* Settings = "settings";
 inline constexpr const char* Languages = "languages";
 inline constexpr const char* GenericPopup = "generic_popup";
 inline constexpr const char* TestTools = "test_tools";
+inline constexpr const char* Pause = "pause";
+inline constexpr const char* Themes = "themes";
 }  // namespace ShellStates
 
 namespace ShellSounds {

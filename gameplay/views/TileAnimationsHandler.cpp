@@ -13,7 +13,6 @@ namespace T = TileAnimationTimes;
 
 namespace {
 
-
 Float3 Offset(Float3 p, float dx) {
     return {p.X + dx, p.Y, p.Z};
 }
@@ -95,14 +94,16 @@ Task<> TileAnimationsHandler::MashTiles(BoardManager& boardManager, ITileView& f
     TileData* secondTile = second.Tile();
     if (!firstTile || !secondTile) co_return;
 
-    const MatchPlan plan = PrepareMatch(boardManager, first, second, _inputsHandler, _deactivateHighlightEvent);
+    const MatchPlan plan =
+        PrepareMatch(boardManager, first, second, _inputsHandler, _deactivateHighlightEvent);
     ITileView* left = plan.left;
     ITileView* right = plan.right;
     TileData* leftTile = plan.leftTile;
     TileData* rightTile = plan.rightTile;
-    const Float3 meeting = plan.meeting;
     const float w = plan.width;
     const float o = w + T::MashOffset;
+    // Far apart, the tiles swing out by 1.5 o on either side: not beyond the screen's edges.
+    const Float3 meeting = keepOnScreen ? keepOnScreen(plan.meeting, 1.5f * o + w / 2) : plan.meeting;
 
     auto cancelled = [&] {
         if (!IsMatchAnimationCancelled(*left, *right)) return false;

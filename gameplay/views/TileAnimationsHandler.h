@@ -41,6 +41,9 @@ public:
 
     // The burst where a pair vanished (world position); the board view supplies it.
     std::function<void(Float3)> playMatchEffect;
+    // A meeting point (world) moved so that `reach` either side of it stays on screen; unset:
+    // kept as it is.
+    std::function<Float3(Float3, float reach)> keepOnScreen;
 
 private:
     TaskRunner& _tasks;

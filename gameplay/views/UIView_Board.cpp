@@ -1,6 +1,7 @@
 #include "gameplay/views/UIView_Board.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/BoardData.h"
 #include "engine/ui/UIWidgets.h"
@@ -23,6 +24,9 @@ constexpr int kBackgroundOrder = -2000000;
 constexpr int kMessageOrder = 200000000;
 constexpr int kUndoEffectPool = 5;
 constexpr float kFeedbackClampX = 200;
+constexpr int kMatchSparks = 14;
+const Color kSparkColors[] = {Color::Rgb8(255, 214, 102), Color::Rgb8(255, 250, 236),
+                              Color::Rgb8(255, 168, 140), Color::Rgb8(255, 236, 170)};
 
 Float3 ToFloat3(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -36,24 +40,20 @@ Task<> NextFrameThen(std::function<void()> fn) {
 TextNode::Ptr MakeMessage(const char* name, float size) {
     TextStyle style;
     style.size = size;
-    style.maxWidth = 900;
+    style.maxWidth = 860;
     auto text = TextNode::Create(name, "", style);
+    // Over everything of the board, tiles a tutorial lifts included.
+    text->SetSortingLayer(UIView_Tile::TutorialSortingLayer);
     text->SetSortingOrder(kMessageOrder);
+    text->SetSortingGroup(true);
     text->SetColor(Color::Rgb8(255, 250, 236));
     text->SetVisible(false);
-    // A soft dark copy behind the text keeps it readable on any tile or background.
-    auto shade = TextNode::Create("shade", "", style);
-    shade->SetLocalPosition({3, -4, 0});
-    shade->SetColor(Color(0.1f, 0.08f, 0.06f, 0.75f));
-    shade->SetSortingOrder(-1);
-    text->AddChild(shade);
+    // A dark rounded plate behind the text: cream on it reads at better than 10:1 whatever
+    // lies beneath (cream tiles, a bright sky).
+    auto plate = SpriteNode::Create("plate", WhiteSprite());
+    plate->SetSortingOrder(-1);
+    text->AddChild(plate);
     return text;
-}
-
-void SetMessageText(const TextNode::Ptr& node, const std::string& text) {
-    node->SetText(text);
-    if (!node->Children().empty())
-        if (auto* shade = dynamic_cast<TextNode*>(node->Children().front().get())) shade->SetText(text);
 }
 
 }  // namespace
@@ -92,6 +92,14 @@ UIView_Board::UIView_Board(TileViewContext& context, Localization& localization,
         effect.node->SetColor(Color::Rgb8(255, 190, 214));
         _undoEffects.push_back(std::move(effect));
     }
+    // Between the board's tiles and those a tutorial lifts onto its own layer.
+    _tutorialVeil = SpriteNode::Create("tutorial_veil", WhiteSprite());
+    _tutorialVeil->SetSortingLayer(UIView_Tile::TutorialSortingLayer);
+    _tutorialVeil->SetSortingOrder(kBackgroundOrder);
+    _tutorialVeil->SetColor(Color(0.04f, 0.07f, 0.1f, 0.55f));
+    _tutorialVeil->SetSize({8000, 8000});
+    _tutorialVeil->SetVisible(false);
+    _root->AddChild(_tutorialVeil);
     UpdateLayout();
 }
 
@@ -137,18 +145,25 @@ void UIView_Board::PlaceContainer() {
     float bottom = -canvas.y / 2 + _insets.bottom + layout.bottomBarHeight;
     float left = -canvas.x / 2 + layout.sideMargin;
     float right = canvas.x / 2 - layout.sideMargin;
-    _containerSize = {std::max(100.0f, right - left), std::max(100.0f, top - bottom)};
-    _containerCenter = {(left + right) / 2, (top + bottom) / 2};
+    // The grid is centred; its upper layers stand out up and to the right, so the grid
+    // gives them room and moves the other way by half of it, which centres what is drawn.
+    _containerSize = {std::max(100.0f, right - left - _layerShift.x),
+                      std::max(100.0f, top - bottom - _layerShift.y)};
+    _containerCenter = {(left + right - _layerShift.x) / 2, (top + bottom - _layerShift.y) / 2};
     _container->SetLocalPosition({_containerCenter.x, _containerCenter.y, 0});
 }
 
 void UIView_Board::ReloadTilesContainer(const std::vector<TileData*>& tiles) {
     _topInset = 0;
+    _layerShift = {};
     PlaceContainer();
     if (tiles.empty() || !_boardManager) return;
     int top = tiles.front()->Y();
-    for (const TileData* tile : tiles)
+    int maxLayer = 0;
+    for (const TileData* tile : tiles) {
         top = std::max(top, tile->Y());
+        maxLayer = std::max(maxLayer, tile->Layer());
+    }
     int highest = 0;
     for (const TileData* tile : tiles)
         if (tile->Y() == top) highest = std::max(highest, tile->Layer());
@@ -159,10 +174,13 @@ void UIView_Board::ReloadTilesContainer(const std::vector<TileData*>& tiles) {
     const float h = (BoardData::TileSpacing.Y + 2 * BoardData::TileSize.Y) * grid.Y;
     const float c = (w > 0 && h > 0) ? std::min(_containerSize.x / w, _containerSize.y / h) : 1.0f;
     _topInset = (BoardData::TileScale * c / -2.5f) * static_cast<float>(highest - 1) + 15;
+    const float shift = BoardData::TileScale * c * static_cast<float>(maxLayer);
+    _layerShift = {TileGeometry::LayerShiftX * shift, TileGeometry::LayerShiftY * shift};
     PlaceContainer();
 }
 
 void UIView_Board::UpdateLayout() {
+    if (_shown) FollowTutorialTiles();
     Vec2 canvas = CanvasSize();
     Rect safe = _context.scene.SafeArea();
     if (canvas == _laidOutCanvas && safe == _laidOutSafeArea) return;
@@ -206,7 +224,8 @@ void UIView_Board::LayoutBackground() {
     // The picture covers the screen, cut at the sides or top and bottom as the shape asks.
     Vec2 art{720, 1280};
     if (const auto& sprite = _background->GetSprite()) art = sprite->PixelSize();
-    float cover = std::max(canvas.x / art.x, canvas.y / art.y);
+    // A little over the screen's size, so no row or column of the clear colour shows at an edge.
+    float cover = std::max((canvas.x + 8) / art.x, (canvas.y + 8) / art.y);
     _background->SetSize(art * cover);
     // The decorations scale with the picture: a branch reaching in at the top left, a cloud
     // drifting low on the right.
@@ -291,21 +310,31 @@ void UIView_Board::PlayUndoEffect(UIView_Tile& tile, float duration) {
     }
 }
 
+Float3 UIView_Board::KeepOnScreen(Float3 world, float reach) const {
+    const float half = CanvasSize().x / 2 * GameplayCanvas::WorldPerUnit - reach;
+    world.X = half > 0 ? std::clamp(world.X, -half, half) : 0;
+    return world;
+}
+
 void UIView_Board::PlayMatchEffect(Float3 worldPosition) {
     if (_matchEffects.empty()) {
         for (int i = 0; i < kUndoEffectPool; ++i) {
             MatchEffect effect;
             effect.root = Node::Create("match_effect");
+            effect.root->SetSortingLayer(UIView_Tile::TutorialSortingLayer);
             effect.root->SetSortingOrder(kMessageOrder - 1);
             effect.root->SetSortingGroup(true);
             effect.root->SetVisible(false);
-            effect.glow = SpriteNode::Create("glow");
-            effect.glow->SetColor(Color::Rgb8(255, 244, 200));
-            effect.ring = SpriteNode::Create("ring");
-            effect.ring->SetColor(Color::Rgb8(255, 226, 140));
-            effect.ring->SetSortingOrder(1);
+            effect.glow = SpriteNode::Create("flash", _messagePlate);
+            effect.glow->SetColor(Color::Rgb8(255, 246, 214));
             effect.root->AddChild(effect.glow);
-            effect.root->AddChild(effect.ring);
+            for (int k = 0; k < kMatchSparks; ++k) {
+                auto spark = SpriteNode::Create("spark", _messagePlate);
+                spark->SetColor(kSparkColors[k % std::size(kSparkColors)]);
+                spark->SetSortingOrder(1);
+                effect.root->AddChild(spark);
+                effect.sparks.push_back(spark);
+            }
             _root->AddChild(effect.root);
             _matchEffects.push_back(std::move(effect));
         }
@@ -316,25 +345,39 @@ void UIView_Board::PlayMatchEffect(Float3 worldPosition) {
         Vec3 at = _root->InverseTransformPoint({worldPosition.X, worldPosition.Y, worldPosition.Z});
         effect.root->SetLocalPosition({at.x, at.y, 0});
         effect.root->SetVisible(true);
-        // Sized by the tiles of this board: a flash the size of the pair, and a ring that opens.
-        float tile = 2 * BoardData::TileSize.X * (_boardManager ? _boardManager->GetBoardScaleCoef() : 0.4f);
+        // Sized by the tiles of this board: a flash the size of the pair, and sparks that fly
+        // out and fade while the tiles do, gone a moment after them.
+        const float tile =
+            2 * BoardData::TileSize.X * (_boardManager ? _boardManager->GetBoardScaleCoef() : 0.4f);
         auto& tweens = _context.tweens;
-        effect.glow->SetSprite(_context.themes.GetSpriteFromActiveAtlas("tile_shadow_soft"));
-        effect.glow->SetSize({tile * 2.2f, tile * 1.6f});
-        effect.glow->SetLocalScale(0.6f);
-        effect.glow->SetAlpha(0.9f);
-        effect.ring->SetSprite(_context.themes.GetSpriteFromActiveAtlas("tile_select"));
-        effect.ring->SetBorderScale(tile / 120.0f);
-        effect.ring->SetSize({tile * 1.4f, tile * 1.4f});
-        effect.ring->SetLocalScale(0.5f);
-        effect.ring->SetAlpha(1);
-        tweens.Scale(effect.glow, 1.3f, 0.35f)->SetEase(Ease::OutCubic);
-        tweens.Fade(effect.glow, 0, 0.35f)->SetEase(Ease::InQuad);
-        tweens.Scale(effect.ring, 1.6f, 0.45f)->SetEase(Ease::OutCubic);
-        tweens.Fade(effect.ring, 0, 0.45f)->SetEase(Ease::InQuad);
+        auto round = [](const SpriteNode::Ptr& node, float diameter) {
+            node->SetSize({diameter, diameter});
+            if (const auto& sprite = node->GetSprite(); sprite && sprite->rect.border.left > 0)
+                node->SetBorderScale(diameter / 2 / static_cast<float>(sprite->rect.border.left));
+        };
+        round(effect.glow, tile * 1.6f);
+        effect.glow->SetLocalScale(0.3f);
+        effect.glow->SetAlpha(0.85f);
+        tweens.Scale(effect.glow, 1.2f, 0.25f)->SetEase(Ease::OutCubic);
+        tweens.Fade(effect.glow, 0, 0.25f)->SetEase(Ease::InQuad);
+        for (size_t k = 0; k < effect.sparks.size(); ++k) {
+            const SpriteNode::Ptr& spark = effect.sparks[k];
+            const float angle = 6.2832f * (static_cast<float>(k) + 0.5f * _sparkRandom.Value()) /
+                                static_cast<float>(effect.sparks.size());
+            const float reach = tile * (0.7f + 0.8f * _sparkRandom.Value());
+            round(spark, tile * (0.12f + 0.1f * _sparkRandom.Value()));
+            spark->SetLocalPosition({});
+            spark->SetLocalScale(1);
+            spark->SetAlpha(1);
+            const float seconds = 0.35f + 0.15f * _sparkRandom.Value();
+            tweens.LocalMove(spark, {reach * std::cos(angle), reach * std::sin(angle), 0}, seconds)
+                ->SetEase(Ease::OutCubic);
+            tweens.Scale(spark, 0.2f, seconds)->SetEase(Ease::InQuad);
+            tweens.Fade(spark, 0, seconds)->SetEase(Ease::InQuad);
+        }
         MatchEffect* raw = &effect;
         effect.release.Cancel();
-        effect.release = _context.tasks.DelayedCall(2.0, [raw] {
+        effect.release = _context.tasks.DelayedCall(0.6, [raw] {
             raw->root->SetVisible(false);
             raw->busy = false;
         });
@@ -351,6 +394,7 @@ void UIView_Board::ShowTileFeedback(TileFeedbackType type, Float3 position) {
     if (!key) return;
     if (_feedbackSequence) _feedbackSequence->Kill();
     SetMessageText(_feedbackMessage, _localization.Get(key));
+    // Clamped so that the plate stays on screen.
     Vec3 at{std::clamp(position.X, -kFeedbackClampX, kFeedbackClampX), position.Y, 0};
     _feedbackMessage->SetLocalPosition(at);
     _feedbackMessage->SetLocalScale(0);
@@ -389,6 +433,56 @@ void UIView_Board::ShowMessage(const std::string& key) {
 
 void UIView_Board::ReloadTopBar() {
     if (onReloadTopBar) onReloadTopBar();
+}
+
+void UIView_Board::SetMessagePlate(const Sprite& plate, Color color) {
+    _messagePlate = plate;
+    for (const TextNode::Ptr& message : {_feedbackMessage, _gameplayMessage}) {
+        if (auto* node = dynamic_cast<SpriteNode*>(message->Find("plate"))) {
+            node->SetSprite(plate);
+            node->SetColor(color);
+            node->SetAlpha(0.92f);
+        }
+    }
+}
+
+void UIView_Board::SetMessageText(const TextNode::Ptr& node, const std::string& text) {
+    node->SetText(text);
+    auto* plate = dynamic_cast<SpriteNode*>(node->Find("plate"));
+    if (!plate) return;
+    const TextStyle& style = node->Style();
+    Vec2 size = measureText
+                    ? measureText(text, style)
+                    : Vec2{std::min(style.maxWidth, 0.55f * style.size * static_cast<float>(text.size())),
+                           style.size * 1.2f};
+    size = size + Vec2{style.size * 1.4f, style.size * 0.9f};
+    plate->SetSize(size);
+    // Rounded ends: the corner radius is half the plate's height.
+    if (const auto& sprite = plate->GetSprite(); sprite && sprite->rect.border.Any())
+        plate->SetBorderScale(size.y / 2 / static_cast<float>(sprite->rect.border.left));
+}
+
+void UIView_Board::FollowTutorialTiles() {
+    bool any = false;
+    for (const auto& view : _tiles) {
+        const TileData* tile = view->Tile();
+        const bool lifted = tile && tile->IsTutorial() && tile->IsOnBoard();
+        view->SetTutorialOverlay(lifted);
+        any = any || lifted;
+    }
+    if (any == _tutorialShown) return;
+    _tutorialShown = any;
+    _context.tweens.KillTweensOf(_tutorialVeil.get());
+    if (any) {
+        _tutorialVeil->SetAlpha(0);
+        _tutorialVeil->SetVisible(true);
+        _context.tweens.Fade(_tutorialVeil, 1, 0.3f);
+    } else {
+        std::weak_ptr<Node> veil = _tutorialVeil;
+        _context.tweens.Fade(_tutorialVeil, 0, 0.3f)->OnComplete([veil] {
+            if (auto node = veil.lock()) node->SetVisible(false);
+        });
+    }
 }
 
 // --- the screen ---

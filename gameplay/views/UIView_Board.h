@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "engine/Localization.h"
 #include "engine/TextNode.h"
+#include "engine/ui/UIWidgets.h"
 #include "gameplay/board/IBoardView.h"
 #include "gameplay/themes/UIView_ThemeBackground.h"
 #include "gameplay/views/GameplaySafeArea.h"
@@ -27,7 +29,7 @@ class UIView_Board : public IBoardView {
 public:
     // Canvas units of the frame around the tiles container.
     struct Layout {
-        float sideMargin = 24;
+        float sideMargin = 40;
         float topBarHeight = 250;      // below the top of the safe area
         float bottomBarHeight = 300;   // above the bottom inset
         float spawnDistance = 700;     // beyond the container's edges
@@ -62,10 +64,16 @@ public:
     bool IsShown() const { return _shown; }
     void ReloadView();
     void ReloadTilesContainer(const std::vector<TileData*>& tiles);
+    // A world point moved sideways so that `reach` either side of it is on screen.
+    Float3 KeepOnScreen(Float3 world, float reach) const;
     // The burst where a matched pair vanished (world position), from a pool of five.
     void PlayMatchEffect(Float3 worldPosition);
     // One second of play on the board.
     void UpdateTimer();
+    // The rounded plate drawn behind the messages, and its colour.
+    void SetMessagePlate(const Sprite& plate, Color color);
+    // Measures a text as it will be drawn (for the plates); unset: an estimate.
+    std::function<Vec2(const std::string&, const TextStyle&)> measureText;
     // Follows a change of the screen size or safe area: the frame, then the tiles on it.
     void UpdateLayout();
 
@@ -82,6 +90,8 @@ public:
     const TextNode::Ptr& GameplayMessage() const { return _gameplayMessage; }
     // The container's top inset from the last ReloadTilesContainer.
     float TopInset() const { return _topInset; }
+    // The room the upper layers' shift takes (canvas units), from the same reload.
+    Vec2 LayerShift() const { return _layerShift; }
 
     Layout layout;
     GameplaySafeArea safeArea;
@@ -95,6 +105,9 @@ private:
     void LayoutBackground();
     void PlaceContainer();
     void PlayUndoEffect(UIView_Tile& tile, float duration);
+    void SetMessageText(const TextNode::Ptr& node, const std::string& text);
+    // Tiles a tutorial lifts go over a veil that dims the rest of the board.
+    void FollowTutorialTiles();
     Vec2 CanvasSize() const;
 
     TileViewContext& _context;
@@ -124,13 +137,20 @@ private:
     struct MatchEffect {
         Node::Ptr root;
         SpriteNode::Ptr glow;
-        SpriteNode::Ptr ring;
+        std::vector<SpriteNode::Ptr> sparks;
         Task<> release;
         bool busy = false;
     };
     std::vector<MatchEffect> _matchEffects;
 
+    SpriteNode::Ptr _tutorialVeil;
+    // Round pieces of the effects; a plain square until the plate is set.
+    Sprite _messagePlate = WhiteSprite();
+    DefaultRandom _sparkRandom;
+    bool _tutorialShown = false;
     Vec2 _containerSize{1000, 1200};
+    // Room the layers' up-and-right shift takes, in canvas units, for the board dealt.
+    Vec2 _layerShift;
     Vec2 _containerCenter;
     float _topInset = 0;
     LayoutInsets _insets;

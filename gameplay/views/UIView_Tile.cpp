@@ -778,6 +778,11 @@ void UIView_Tile::OnPointerUp(Vec3 /*pointerWorld*/, bool cancelled) {
         } else if (!cancelled && controller && !_tile->IsInteractable() && _tile->IsClickable() &&
                    !_tile->IsMerged() && !_context.inputs.GameplayBlocked()) {
             controller->OnTileClicked(*_tile);
+        } else if (!cancelled && !_tile->IsClickable() && _tile->IsOnBoard() && !_tile->IsMerged() &&
+                   !_context.inputs.GameplayBlocked()) {
+            // A tile a tutorial keeps out of play: a shake says so.
+            _context.sounds.PlaySound(SoundCues::TapBlockedTile);
+            Wobble({});
         }
         return EndPress();
     }

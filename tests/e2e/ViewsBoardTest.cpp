@@ -220,8 +220,16 @@ TEST_F(ViewsBoardTest, TheFrameFitsTheBoardAndATallTopRowPullsItDown) {
     view.ReloadTilesContainer(tiles);
     EXPECT_NEAR(view.TopInset(), (BoardData::TileScale * c0 / -2.5f) * static_cast<float>(highest - 1) + 15,
                 1e-3f);
-    EXPECT_NEAR(view.Size().Y, plain.Y + view.TopInset(), 1e-3f);
-    EXPECT_FLOAT_EQ(view.Size().X, plain.X);
+    // The layers' shift up and to the right is taken off the frame, and the frame moves the
+    // other way by half of it, so that what is drawn sits in the middle.
+    int maxLayer = 0;
+    for (TileData* t : tiles)
+        maxLayer = std::max(maxLayer, t->Layer());
+    const float shift = BoardData::TileScale * c0 * static_cast<float>(maxLayer);
+    EXPECT_NEAR(view.LayerShift().x, TileGeometry::LayerShiftX * shift, 1e-3f);
+    EXPECT_NEAR(view.Size().Y, plain.Y + view.TopInset() - view.LayerShift().y, 1e-3f);
+    EXPECT_NEAR(view.Size().X, plain.X - view.LayerShift().x, 1e-3f);
+    EXPECT_NEAR(view.TilesContainer()->LocalPosition().x, -view.LayerShift().x / 2, 1e-3f);
 
     // The stock point is off the screen.
     Vec2 stock = h.engine.GetScene().WorldCamera().WorldToScreen(

@@ -129,7 +129,7 @@ TEST(ShellSettingsTest, TheAutoCompleteAndSupportRowsFollowTheirRecords) {
     }
 }
 
-TEST(ShellSettingsTest, LanguageButtonsAreLabelledByTheirKeysAndSwitchTheTable) {
+TEST(ShellSettingsTest, LanguageButtonsNameTheirLanguageInItsOwnWordsAndSwitchTheTable) {
     EXPECT_EQ(LanguageLabelKey(Language::Icelandic), "tagalog");
     EXPECT_EQ(LanguageLabelKey(Language::ChineseSimplified), "chinesesimplified");
     EXPECT_EQ(SelectableLanguages().size(), static_cast<size_t>(kLanguageCount - 1));
@@ -144,10 +144,16 @@ TEST(ShellSettingsTest, LanguageButtonsAreLabelledByTheirKeysAndSwitchTheTable) 
         app.shell->languagesState.Activate();
         app.Frames(1);
         const auto& buttons = app.shell->languagesScreen.Buttons();
-        const auto tagalog = std::find_if(buttons.begin(), buttons.end(),
-                                          [](const auto& b) { return static_cast<int>(b.language) == 19; });
-        ASSERT_NE(tagalog, buttons.end());
-        EXPECT_EQ(tagalog->button->Label()->Text(), "Tagalog");
+        ASSERT_EQ(buttons.size(), app.shell->localizationService.OfferedLanguages().size());
+        const auto button = [&buttons](Language language) {
+            const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                         [language](const auto& b) { return b.language == language; });
+            return it == buttons.end() ? nullptr : it->button;
+        };
+        EXPECT_EQ(button(Language::Thai), nullptr) << "no table, no button";
+        ASSERT_NE(button(Language::French), nullptr);
+        EXPECT_EQ(button(Language::French)->Label()->Text(), "Français");
+        EXPECT_EQ(button(Language::English)->Label()->Text(), "English");
 
         app.shell->languagesScreen.ScrollTo(Language::Spanish);
         app.Frames(1);
@@ -159,10 +165,11 @@ TEST(ShellSettingsTest, LanguageButtonsAreLabelledByTheirKeysAndSwitchTheTable) 
         EXPECT_EQ(app.facade.Execute<std::string>(LocalizationCommands::LocalizeFormatted,
                                                   LocalizeFormattedArgument{"level_number", {"7"}}),
                   "Nivel 7");
-        EXPECT_EQ(tagalog->button->Label()->Text(), "Tagalo") << "relabelled at once";
+        EXPECT_EQ(button(Language::French)->Label()->Text(), "Français") << "own names stay";
+        EXPECT_EQ(button(Language::Spanish)->Label()->Text(), "Español");
 
-        // A language without a table of its own reads English.
-        app.shell->languagesScreen.Select(Language::German);
+        // A saved language without a table of its own reads English.
+        app.shell->languagesScreen.Select(Language::Thai);
         app.Frames(1);
         EXPECT_EQ(app.shell->localizationService.LoadedLanguage(), Language::English);
         EXPECT_EQ(app.engine.GetLocalization().Get("settings"), "Settings");
@@ -174,13 +181,13 @@ TEST(ShellSettingsTest, LanguageButtonsAreLabelledByTheirKeysAndSwitchTheTable) 
     EXPECT_EQ(next.engine.GetLocalization().Get("play"), "Jugar") << "the choice is saved";
 }
 
-TEST(ShellSettingsTest, AFirstLaunchTakesTheDevicesLanguageWhenItHasATable) {
-    for (Language device : {Language::Spanish, Language::French}) {
+TEST(ShellSettingsTest, AFirstLaunchTakesTheDevicesLanguageWhenItIsOffered) {
+    for (Language device : {Language::Spanish, Language::French, Language::Thai}) {
         ShellHarness app;
         app.shell->localizationService.deviceLanguage = device;
         app.StartAndLoad();
-        EXPECT_EQ(app.variables.language.Value(),
-                  device == Language::Spanish ? Language::Spanish : Language::English);
+        EXPECT_EQ(app.variables.language.Value(), device == Language::Thai ? Language::English : device)
+            << LanguageName(device);
     }
 }
 
