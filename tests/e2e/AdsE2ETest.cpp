@@ -19,7 +19,9 @@ protected:
 
     void SetUp() override { std::filesystem::create_directories(folder.Path() / "data"); }
 
-    void RemoteConfig(const std::string& json) { std::ofstream(folder.File("data/remote_config.json")) << json; }
+    void RemoteConfig(const std::string& json) {
+        std::ofstream(folder.File("data/remote_config.json")) << json;
+    }
 
     // Start-up, then levels 1 and 2 won by hints (the power-ups bar shows from level 3). The
     // last level's win screen is left open.
@@ -53,38 +55,41 @@ TEST_F(AdsE2ETest, AnEmptyPowerUpPaysOnlyForARewardedAdWatchedToTheEnd) {
         {"name": "shuffle", "order": 2, "value_by_ad": 1, "initial_count": 2, "power": 1},
         {"name": "bomb", "order": 3, "value_by_ad": 1, "initial_count": 1, "power": 2}]}})");
     std::vector<std::string> lines = WinFirstLevels(2);
-    Append(lines, {"press next", "wait 4", "expect-screen gameplay", "expect-counter hint 1", "press hint", "wait 1",
-                   "play-hint", "wait 2", "expect-counter hint 0",
-                   // No ad to show: the no-ad popup, nothing granted.
-                   "ads no-fill", "press hint", "wait 1", "expect-screen no_ad", "expect-counter hint 0", "press close",
-                   "wait 1", "expect-screen gameplay",
-                   // Offline: the no-connection popup.
-                   "ads offline", "press hint", "wait 1", "expect-screen no_connection", "press close", "wait 1",
-                   // An ad closed before its end pays nothing.
-                   "ads fill", "press hint", "wait 1", "expect-screen ad", "press close", "wait 1",
-                   "expect-screen gameplay", "expect-counter hint 0",
-                   // Watched to the end: three hints, one of them used at once.
-                   "press hint", "wait 1", "expect-screen ad", "wait 5", "wait 1", "expect-screen gameplay",
-                   "expect-counter hint 2", "quit"});
+    Append(lines,
+           {"press next", "wait 4", "expect-screen gameplay", "expect-counter hint 1", "press hint", "wait 1",
+            "play-hint", "wait 2", "expect-counter hint 0",
+            // No ad to show: the no-ad popup, nothing granted.
+            "ads no-fill", "press hint", "wait 1", "expect-screen no_ad", "expect-counter hint 0",
+            "press close", "wait 1", "expect-screen gameplay",
+            // Offline: the no-connection popup.
+            "ads offline", "press hint", "wait 1", "expect-screen no_connection", "press close", "wait 1",
+            // An ad closed before its end pays nothing.
+            "ads fill", "press hint", "wait 1", "expect-screen ad", "press close", "wait 1",
+            "expect-screen gameplay", "expect-counter hint 0",
+            // Watched to the end: three hints, one of them used at once.
+            "press hint", "wait 1", "expect-screen ad", "wait 5", "wait 1", "expect-screen gameplay",
+            "expect-counter hint 2", "quit"});
     GameRun run = RunGame(folder, lines, "rewarded");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
 TEST_F(AdsE2ETest, InterstitialsShowOnlyAtAllowedMomentsAndNeverBeforeTheFirstLevelOfARun) {
-    RemoteConfig(R"({"ads_system_config": {"interstitial_start": 0, "min_time_between_ads": 0, "banner_start": 100},
+    RemoteConfig(
+        R"({"ads_system_config": {"interstitial_start": 0, "min_time_between_ads": 0, "banner_start": 100},
                      "interstitial_placements": {"Progression": ["level_start", "level_end"], "Daily": [],
                                                  "Adventure": []}})");
     // The first start of the run shows none; the win does, then the next level's start.
     std::vector<std::string> lines = {"wait 3", "press play", "wait 4", "expect-screen gameplay"};
     for (int i = 0; i < 6; ++i)
         Append(lines, {"play-hint", "wait 1"});
-    Append(lines, {"wait 2", "expect-screen ad", "wait 4", "press close", "wait 3", "expect-screen win", "press next",
-                   "wait 2", "expect-screen ad", "wait 4", "press close", "wait 2", "expect-screen gameplay",
-                   "expect-level 2", "play-hint", "wait 1", "quit"});
+    Append(lines, {"wait 2", "expect-screen ad", "wait 4", "press close", "wait 3", "expect-screen win",
+                   "press next", "wait 2", "expect-screen ad", "wait 4", "press close", "wait 2",
+                   "expect-screen gameplay", "expect-level 2", "play-hint", "wait 1", "quit"});
     GameRun first = RunGame(folder, lines, "first");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     // A new run resumes the board (looked up as a start): still the first level of the run.
-    GameRun second = RunGame(folder, {"wait 3", "press play", "wait 4", "expect-screen gameplay", "quit"}, "second");
+    GameRun second =
+        RunGame(folder, {"wait 3", "press play", "wait 4", "expect-screen gameplay", "quit"}, "second");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
 }
 
@@ -101,7 +106,8 @@ TEST_F(AdsE2ETest, TheProgressChestPaysAfterItsLevelsOnceEvenWhenTheGameStopsWit
     GameRun first = RunGame(folder, lines, "first");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     for (const char* name : {"second", "third"}) {
-        GameRun next = RunGame(folder, {"wait 3", "expect-screen home", "expect-counter undo 5", "quit"}, name);
+        GameRun next =
+            RunGame(folder, {"wait 3", "expect-screen home", "expect-counter undo 5", "quit"}, name);
         EXPECT_EQ(next.exitCode, 0) << name << ": " << next.errors;
     }
 }
@@ -127,7 +133,8 @@ TEST_F(AdsE2ETest, TheSpecialOfferShowsAtItsLevelOnceAndNotAgainAfterItIsTurnedD
                    "expect-counter undo 3", "quit"});
     GameRun first = RunGame(folder, lines, "first");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
-    GameRun second = RunGame(folder, {"wait 3", "press play", "wait 4", "expect-screen gameplay", "quit"}, "second");
+    GameRun second =
+        RunGame(folder, {"wait 3", "press play", "wait 4", "expect-screen gameplay", "quit"}, "second");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
 }
 
@@ -137,8 +144,8 @@ TEST_F(AdsE2ETest, AnAcceptedSpecialOfferPaysAfterTheAd) {
          "rewards": {"itemEntries": [{"item": "undo", "amount": 2, "id": 0}]}}]}})");
     std::vector<std::string> lines = WinFirstLevels(1);
     Append(lines, {"expect-screen win", "press next", "wait 3", "expect-screen special_offer", "press claim",
-                   "wait 1", "expect-screen ad", "wait 6", "wait 3", "expect-screen gameplay", "expect-counter undo 5",
-                   "quit"});
+                   "wait 1", "expect-screen ad", "wait 6", "wait 3", "expect-screen gameplay",
+                   "expect-counter undo 5", "quit"});
     GameRun run = RunGame(folder, lines, "accepted");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
