@@ -42,13 +42,16 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
 const browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
-const context = await browser.newContext({
-  viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-});
-const page = await context.newPage();
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const log = [];
-page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
-page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
+async function openPage(context, name) {
+  const p = await context.newPage();
+  p.on('console', (m) => log.push(`${name} [${m.type()}] ${m.text()}`));
+  p.on('pageerror', (e) => log.push(`${name} [pageerror] ${e.message}`));
+  return p;
+}
+const context = await browser.newContext(phone);
+let page = await openPage(context, 'phone');
 
 const summary = {};
 let failed = false;
@@ -56,23 +59,38 @@ function fail(message) {
   throw new Error(message);
 }
 // The test page's hook; undefined until the game runs.
-async function query(q) {
-  return page.evaluate((q) => {
+async function query(q, on = page) {
+  return on.evaluate((q) => {
     if (typeof Module === 'undefined' || !Module.calledRun || !Module.ccall) return undefined;
     return JSON.parse(Module.ccall('mahjong_test_query', 'string', ['string'], [q]));
   }, q);
 }
-async function waitFor(what, seconds, test) {
+async function waitFor(what, seconds, test, on = page) {
   const end = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < end) {
     last = await test();
     if (last) return last;
-    await page.waitForTimeout(50);
+    await on.waitForTimeout(50);
   }
-  fail(`no ${what} within ${seconds} s (last: ${JSON.stringify(last)}, screen ${JSON.stringify(await query('screen'))})`);
+  fail(`no ${what} within ${seconds} s (last: ${JSON.stringify(last)}, screen ${JSON.stringify(await query('screen', on))})`);
 }
-const waitScreen = (name, seconds) => waitFor(`screen ${name}`, seconds, async () => (await query('screen')) === name);
+const waitScreen = (name, seconds, on = page) =>
+  waitFor(`screen ${name}`, seconds, async () => (await query('screen', on)) === name, on);
+const canvasState = (on = page) => on.evaluate(() => {
+  const c = document.getElementById('canvas');
+  return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio,
+           scrolls: document.scrollingElement.scrollHeight > innerHeight };
+});
+const atDevicePixels = (canvas) =>
+  canvas.width === Math.round(canvas.css[0] * canvas.dpr) && canvas.height === Math.round(canvas.css[1] * canvas.dpr);
+// The canvas at device pixels, and a page that does not scroll.
+async function checkCanvas(on = page) {
+  const canvas = await canvasState(on);
+  if (!atDevicePixels(canvas)) fail(`the canvas is not at device pixels: ${JSON.stringify(canvas)}`);
+  if (canvas.scrolls) fail('the page scrolls');
+  return canvas;
+}
 async function tapButton(name, seconds = 10) {
   const at = await waitFor(`button ${name}`, seconds, () => query(`button ${name}`));
   await page.touchscreen.tap(at[0], at[1]);
@@ -94,15 +112,7 @@ try {
   summary.bytesTransferred = bytesSent;
   summary.screensBeforeHome = [...screens];
 
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio,
-             scrolls: document.scrollingElement.scrollHeight > innerHeight };
-  });
-  summary.canvas = canvas;
-  if (canvas.width !== Math.round(canvas.css[0] * canvas.dpr) || canvas.height !== Math.round(canvas.css[1] * canvas.dpr))
-    fail(`the canvas is not at device pixels: ${JSON.stringify(canvas)}`);
-  if (canvas.scrolls) fail('the page scrolls');
+  summary.canvas = await checkCanvas();
   await page.waitForTimeout(500);
   await shot('home.png');
 
@@ -143,6 +153,34 @@ try {
   if (level !== 2) fail(`expected level 2 after the reload, found ${level}`);
   await page.waitForTimeout(500);
   await shot('home-after-reload.png');
+
+  // Turned to landscape and back: the canvas follows at device pixels.
+  for (const [width, height] of [[640, 360], [360, 640]]) {
+    await page.setViewportSize({ width, height });
+    await waitFor(`canvas at ${width}x${height} device-independent pixels`, 10, async () => {
+      const canvas = await canvasState();
+      return atDevicePixels(canvas) && canvas.width === width * 2;
+    });
+  }
+
+  // A browser without IndexedDB: the game runs on saves in memory and the page says so.
+  const bare = await browser.newContext(phone);
+  await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  const memoryPage = await openPage(bare, 'no-indexeddb');
+  await memoryPage.goto(url, { waitUntil: 'load' });
+  await waitScreen('home', 60, memoryPage);
+  const notice = await waitFor('notice that saves are not kept', 10,
+                               () => memoryPage.evaluate(() => {
+                                 // The notice fades after a few seconds; its text stays.
+                                 return !Module.mahjongStorage.state.persistent &&
+                                        document.getElementById('notice').textContent;
+                               }), memoryPage);
+  summary.noIndexedDbNotice = notice;
+  await memoryPage.screenshot({ path: join(outDir, 'no-indexeddb.png') });
+  const play = await waitFor('button play', 10, () => query('button play', memoryPage), memoryPage);
+  await memoryPage.touchscreen.tap(play[0], play[1]);
+  await waitScreen('gameplay', 20, memoryPage);
+  await bare.close();
   summary.result = 'passed';
 } catch (e) {
   failed = true;
