@@ -39,7 +39,8 @@ const server = createServer(async (req, res) => {
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+// Sound only after a gesture, as on phones.
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
 const browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -116,7 +117,10 @@ try {
   await page.waitForTimeout(500);
   await shot('home.png');
 
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+  summary.audioBeforeTouch = await audioState();
   await tapButton('play');
+  await waitFor('sound started by the first touch', 10, async () => (await audioState()) === 'running');
   await waitScreen('gameplay', 20);
   if ((await query('level')) !== 1) fail(`expected level 1, found ${await query('level')}`);
   await waitFor('board that takes taps', 20, async () => (await query('hint'))?.length === 2);
