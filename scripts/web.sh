@@ -37,6 +37,10 @@ case "$cmd" in
     prefix=$(bash scripts/web-deps.sh | tail -1)
     web_env
     export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+    # A cache made by other library versions: configure afresh, so no path of it lingers.
+    if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$prefix" "$build_dir/CMakeCache.txt"; then
+      rm -f "$build_dir/CMakeCache.txt"
+    fi
     launcher=()
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
     emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
