@@ -22,7 +22,7 @@ SQLITE_VERSION=3.40.1
 FMT_VERSION=9.1.0
 
 cache_root=${MAHJONG_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mahjong-web}
-em_version=$(emcc --version 2>/dev/null | head -1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')
+em_version=$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p' || true)
 [ -n "$em_version" ] || { echo "web-deps: emcc not found (scripts/deps.sh web installs it)" >&2; exit 1; }
 key="em${em_version}-sdl${SDL2_VERSION}-img${SDL2_IMAGE_VERSION}-ttf${SDL2_TTF_VERSION}-mix${SDL2_MIXER_VERSION}"
 key+="-ft${FREETYPE_VERSION}-sqlite${SQLITE_VERSION}-fmt${FMT_VERSION}-r${RECIPE}"
@@ -78,7 +78,7 @@ apt-get "${apt_opts[@]}" -qq update >>"$log" 2>&1
 # The unpacked folder of an upstream version, checked against what we expect.
 source_dir() {
   local name=$1 version=$2 dir
-  dir=$(find "$work/src" -maxdepth 1 -type d -name "$name-$version*" | head -1)
+  dir=$(find "$work/src" -maxdepth 1 -type d -name "$name-$version*" -print -quit)
   if [ -z "$dir" ]; then
     echo "web-deps: no $name $version among the fetched sources:" >&2
     ls "$work/src" >&2

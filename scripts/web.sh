@@ -18,7 +18,7 @@ web_env() {
   export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=
   local cache_root=${MAHJONG_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mahjong-web}
   local em_version
-  em_version=$(emcc --version | head -1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')
+  em_version=$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
   export EM_CACHE="$cache_root/em-cache-$em_version"
 }
 
@@ -41,12 +41,14 @@ case "$cmd" in
     if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$prefix" "$build_dir/CMakeCache.txt"; then
       rm -f "$build_dir/CMakeCache.txt"
     fi
+    # Exceptions are off by default in emscripten; coroutines' symmetric transfer needs wasm
+    # tail calls with its clang 14, which also warns on each use of <experimental/coroutine>.
     launcher=()
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
     emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF -DMAHJONG_FUZZ=OFF \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
-      -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call" "${launcher[@]}" >/dev/null
+      -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine" "${launcher[@]}" >/dev/null
     cmake --build "$build_dir" -j "$jobs" --target "${targets[@]}"
     echo "site: $build_dir/site/ ($(du -sh "$build_dir/site" | cut -f1))"
     ;;
