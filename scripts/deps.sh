@@ -12,6 +12,16 @@ PACKAGES=(
   xvfb xauth xdotool libgl1-mesa-dri
 )
 
+# `deps.sh web`: what the browser build and its test need instead (scripts/web.sh).
+if [ "${1:-}" = web ]; then
+  PACKAGES=(
+    emscripten cmake ninja-build pkg-config dpkg-dev gcc make tcl python3
+    nlohmann-json3-dev libcli11-dev fonts-dejavu-core chromium nodejs
+  )
+  # npm ships with some nodejs builds; Debian's comes as its own package.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests twice: a normal build and one with
-# the address and undefined-behaviour sanitizers; plays the game in a window under Xvfb and
-# runs each fuzz target briefly.
+# the address and undefined-behaviour sanitizers; plays the game in a window under Xvfb and in
+# a browser (scripts/web-e2e), and runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -22,6 +22,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
 else
   echo "== window end-to-end skipped: Xvfb or xdotool missing"
 fi
+echo "== browser end-to-end (emscripten, headless Chromium; skipped when it cannot be installed)"
+scripts/web-e2e
 echo "== sanitizer build (address, undefined)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== fuzz targets (libFuzzer; skipped without clang)"

@@ -18,9 +18,11 @@
 
 #include "apps/game/Demo.h"
 #include "apps/game/Game.h"
-#include "gameplay/screens/ScreenButtons.h"
+#include "apps/game/TestHook.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "engine/platform/MainLoop.h"
+#include "gameplay/screens/ScreenButtons.h"
 
 using namespace mahjong;
 
@@ -52,20 +54,17 @@ int WatchBackKey(void* pressed, SDL_Event* e) {
     return 1;
 }
 
-// The desktop loop: one engine frame per pass, sleeping until the next update is due. A
-// browser build hands Engine::Frame to the page's animation-frame callback instead.
+// The engine's frame loop: a desktop loop, or the page's animation frames in a browser,
+// where the call never returns and what main made lives on.
 void RunWindowed(Engine& engine, Game* game) {
-    bool backPressed = false;
+    static bool backPressed = false;
     SDL_AddEventWatch(WatchBackKey, &backPressed);
-    while (!engine.QuitRequested()) {
-        engine.Frame();
+    RunMainLoop(engine, [game] {
         if (backPressed) {
             backPressed = false;
             if (game) game->OnBackKey();
         }
-        double wait = engine.Loop().SecondsUntilNextUpdate();
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
-    }
+    });
     SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
@@ -182,6 +181,7 @@ int main(int argc, char** argv) {
         game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug);
         game->Ads().network.SetMode(*ads);
         game->Start();
+        InstallTestHook(engine, *game);
         game->RegisterScriptCommands(runner);
         AddFrontEndCommands(runner, engine, *game);
     }
