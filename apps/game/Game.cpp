@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/storage/SqlitePreferencesStore.h"
+#include "apps/game/EventScriptCommands.h"
 #include "base/Log.h"
 
 namespace mahjong {
@@ -38,6 +40,22 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
     return dir.string();
 }
 
+// Level numbers whose start is an analytics milestone: a JSON array of numbers.
+std::vector<int> ReadLevelEvents(const Assets& assets) {
+    const char* path = "analytics/level_events.json";
+    std::optional<std::string> text = assets.ReadText(path);
+    std::vector<int> levels;
+    if (!text) return levels;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_array()) {
+        Log::Error("{} is not a JSON array of level numbers", path);
+        return levels;
+    }
+    for (const auto& level : json)
+        if (level.is_number_integer()) levels.push_back(level.get<int>());
+    return levels;
+}
+
 }  // namespace
 
 RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
@@ -50,8 +68,11 @@ RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
     return options;
 }
 
-Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice)
+Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice, const GameRunOptions& run)
     : _engine(engine),
+      _eventLog(engine.Clock()),
+      _analyticsService(_eventLog),
+      _notifications(engine.Clock(), _eventLog),
       _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
       _remote(engine.MainDispatcher(),
               RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir, _store.get())),
@@ -71,7 +92,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _daily(engine.Clock(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _ads(_core.levelsStartedInSessionVariable, _core.interstitialPlacementsConfig),
-      _analytics(_core.playerLevelVariable),
+      _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
+                  &_initializer.mainInitHandled, &_analyticsService, ReadLevelEvents(engine.GetAssets())}),
       _shellVariables(engine.MainDispatcher()),
       _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
       _backgroundIdVariable(engine.MainDispatcher(), ThemeKeys::BackgroundId, 0),
@@ -95,19 +117,23 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                 {_inventory, _analytics, _rewardedAds, _fireworks, _initializer.mainInitHandled,
                  [this] { return _shell.conditionIsFirstGame.IsValid(); },
                  [this](const std::string& placement, const std::string& source) {
-                     _analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
+                     _analytics.SendPowerUpEvent(placement, source);
                  }}),
       _hud(_platform, _core, _game, _powerUps, {_storeService, _inventory, _ads, _analytics, _riverRace}),
       _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
                                        _powerUps.SavedVariables()),
-                                  _hud.SavedVariables()),
+                                  Join(_hud.SavedVariables(), _analytics.SavedVariables())),
                              {&_tileFaceIdVariable, &_backgroundIdVariable})),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
       _hudViews(_shell.screens, _core, _hud, _powerUps) {
+    if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _analytics.SetBoardManager(&_game.boardManager);
+    _analytics.SetSettings(&_core.settingsHandler);
+    _analytics.SetThemes(&_themes);
+    _analytics.SetAdventureBoard(&_core.boardDataAdventuresVariable);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
     const TilesCollectionsProgressionVariable_Configurable& progression =
@@ -147,6 +173,8 @@ void Game::Start() {
     _powerUps.Enable();
     _hud.Enable();
     _themes.Enable();
+    // Before the shell: a launch counts as a session before the first steps are reported.
+    _analytics.Enable();
     // After the core, which makes home current: the shell opens on the loading screen.
     _shell.Enable();
     _gameData.Enable();
@@ -192,6 +220,11 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
     using Result = ScriptRunner::Result;
     AddEngineCommands(runner, _engine);
     _shell.RegisterScriptCommands(runner);
+    AddEventScriptCommands(runner, _engine, _eventLog,
+                           [this](const std::string& key) -> std::optional<std::string> {
+                               if (!_store->HasKey(key)) return std::nullopt;
+                               return _store->GetString(key);
+                           });
     runner.Register(
         "expect-level",
         [this](const ScriptRunner::Args& a) {
