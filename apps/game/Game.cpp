@@ -56,12 +56,41 @@ std::vector<int> ReadLevelEvents(const Assets& assets) {
     return levels;
 }
 
+// Where remote configuration is fetched from when the command line names no server.
+struct RemoteServerSetting {
+    std::string url;
+    double timeoutSeconds = 10.0;
+};
+
+RemoteServerSetting ReadRemoteServerSetting(const Assets& assets) {
+    const char* path = "services/remote_config.json";
+    RemoteServerSetting setting;
+    std::optional<std::string> text = assets.ReadText(path);
+    if (!text) return setting;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        Log::Error("{} is not a JSON object", path);
+        return setting;
+    }
+    if (json.contains("url") && json["url"].is_string()) setting.url = json["url"].get<std::string>();
+    if (json.contains("timeout_seconds") && json["timeout_seconds"].is_number()) {
+        const double timeout = json["timeout_seconds"].get<double>();
+        if (timeout > 0 && timeout <= 120) setting.timeoutSeconds = timeout;
+    }
+    return setting;
+}
+
 }  // namespace
 
 RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
                                                  const std::filesystem::path& dataDir,
-                                                 IPreferencesStore* cache) {
+                                                 IPreferencesStore* cache, const Assets& assets,
+                                                 const std::string& remoteUrl) {
     RemoteConfigService::Options options;
+    // The server: the command line's, else the content setting's (none by default).
+    const RemoteServerSetting server = ReadRemoteServerSetting(assets);
+    const std::string url = remoteUrl.empty() ? server.url : remoteUrl;
+    if (!url.empty()) options.fetcher = MakeRemoteConfigFetcher(url, server.timeoutSeconds);
     options.defaultsPaths = {contentRoot + "/config"};
     options.overridePath = (dataDir / RemoteConfigService::kOverrideFileName).string();
     options.cache = cache;
@@ -74,8 +103,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _analyticsService(_eventLog),
       _notifications(engine.Clock(), _eventLog),
       _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
-      _remote(engine.MainDispatcher(),
-              RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir, _store.get())),
+      _remote(engine.MainDispatcher(), RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir,
+                                                     _store.get(), engine.GetAssets(), run.remoteConfigUrl)),
       _sounds(engine.GetAudio()),
       _platform{engine.Clock(),
                 engine.MainDispatcher(),

@@ -111,7 +111,8 @@ public:
 private:
     static RemoteConfigService::Options RemoteOptions(const std::string& contentRoot,
                                                       const std::filesystem::path& dataDir,
-                                                      IPreferencesStore* cache);
+                                                      IPreferencesStore* cache, const Assets& assets,
+                                                      const std::string& remoteUrl);
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
     // Taps a tile of the board through the input path; false when it is not on screen.
