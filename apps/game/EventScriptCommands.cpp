@@ -55,7 +55,7 @@ std::string MissingEvent(const std::vector<EventRecord>& events, const std::stri
 }
 
 void AddEventScriptCommands(ScriptRunner& runner, Engine& engine, const EventLog& events,
-                            SavedTextLookup savedText) {
+                            SavedTextLookup savedText, LocalNotificationService& notifications) {
     using Result = ScriptRunner::Result;
     runner.Register(
         "advance-clock",
@@ -97,6 +97,15 @@ void AddEventScriptCommands(ScriptRunner& runner, Engine& engine, const EventLog
             return Result::Continue();
         },
         "dump-state KEY PATH");
+    runner.Register(
+        "notifications",
+        [&notifications](const ScriptRunner::Args& a) {
+            if (a.size() != 1 || (a[0] != "granted" && a[0] != "refused"))
+                return Result::BadArguments("expected granted or refused");
+            notifications.SetPermissionGranted(a[0] == "granted");
+            return Result::Continue();
+        },
+        "notifications granted|refused");
 }
 
 }  // namespace mahjong

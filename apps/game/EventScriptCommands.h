@@ -3,12 +3,14 @@
 //   advance-clock SECONDS          the clock jumps; what expires fires on the next frame
 //   expect-event NAME [P=V ...]    the event log holds such an event from this run
 //   dump-state KEY PATH            the saved text of one variable, written to PATH
+//   notifications granted|refused  the player's answer to the notification permission
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/ScriptRunner.h"
 #include "services/eventlog/EventLog.h"
+#include "services/notifications/LocalNotificationService.h"
 
 namespace mahjong {
 
@@ -18,7 +20,7 @@ class Engine;
 using SavedTextLookup = std::function<std::optional<std::string>(const std::string& key)>;
 
 void AddEventScriptCommands(ScriptRunner& runner, Engine& engine, const EventLog& events,
-                            SavedTextLookup savedText);
+                            SavedTextLookup savedText, LocalNotificationService& notifications);
 
 // The check behind expect-event: empty when `events` holds an event of that name whose
 // parameters have those values (as text), else what was found that comes closest.

@@ -249,11 +249,13 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
     using Result = ScriptRunner::Result;
     AddEngineCommands(runner, _engine);
     _shell.RegisterScriptCommands(runner);
-    AddEventScriptCommands(runner, _engine, _eventLog,
-                           [this](const std::string& key) -> std::optional<std::string> {
-                               if (!_store->HasKey(key)) return std::nullopt;
-                               return _store->GetString(key);
-                           });
+    AddEventScriptCommands(
+        runner, _engine, _eventLog,
+        [this](const std::string& key) -> std::optional<std::string> {
+            if (!_store->HasKey(key)) return std::nullopt;
+            return _store->GetString(key);
+        },
+        _notifications);
     runner.Register(
         "expect-level",
         [this](const ScriptRunner::Args& a) {
