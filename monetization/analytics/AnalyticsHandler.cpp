@@ -88,16 +88,19 @@ std::vector<AnalyticsEvent> AnalyticsHandler::EventsNamed(const std::string& nam
 void AnalyticsHandler::SendEvent(const std::string& name, EventParameters parameters) {
     Log::Debug("Analytics event {}", name);
     if (_service) _service->LogEvent(name, parameters);
+    if (_events.size() >= kKeptEvents) _events.erase(_events.begin(), _events.begin() + kKeptEvents / 10);
     _events.push_back({name, std::move(parameters)});
 }
 
 void AnalyticsHandler::TrackAttribution(const std::string& name) {
     if (_service) _service->TrackAttributionEvent(name);
+    if (_attributionEvents.size() >= kKeptEvents) _attributionEvents.erase(_attributionEvents.begin());
     _attributionEvents.push_back(name);
 }
 
 void AnalyticsHandler::SendWayfarerMilestone(const std::string& id) {
     if (_service) _service->FireMilestone(id);
+    if (_milestones.size() >= kKeptEvents) _milestones.erase(_milestones.begin());
     _milestones.push_back(id);
 }
 

@@ -6,7 +6,7 @@
 // milestones go the same way. The handler also counts days of return ("active_days_N") and
 // reports each first-time-user step once per install.
 //
-// Every event is also kept in memory, for tests and the debug tools.
+// The latest events are also kept in memory (kKeptEvents), for tests and the debug tools.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -112,6 +112,7 @@ public:
     // main-initialized event).
     void OnMainInitialized();
 
+    static constexpr size_t kKeptEvents = 2000;
     const std::vector<AnalyticsEvent>& Events() const { return _events; }
     // Events of that name, oldest first.
     std::vector<AnalyticsEvent> EventsNamed(const std::string& name) const;

@@ -53,12 +53,13 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return _fd >= 0; }
 
-    // Records the event now, in the order of the calls.
+    // Records the event now, in the order of the calls. Main thread only.
     void Write(const std::string& kind, const std::string& name, EventParameters params = {});
 
-    // This run's events, oldest first (at most kKeptInMemory; the oldest go first).
+    // This run's events, oldest first: the last kKeptInMemory or a few more (the oldest
+    // tenth goes when the limit is reached).
     const std::vector<EventRecord>& Records() const { return _records; }
-    static constexpr size_t kKeptInMemory = 100000;
+    static constexpr size_t kKeptInMemory = 10000;
 
     // The JSON line of an event, without its line end.
     static std::string Line(const EventRecord& record);
