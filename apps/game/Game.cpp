@@ -1,7 +1,9 @@
 #include "apps/game/Game.h"
 
+#include <chrono>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -85,12 +87,14 @@ RemoteServerSetting ReadRemoteServerSetting(const Assets& assets) {
 RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
                                                  const std::filesystem::path& dataDir,
                                                  IPreferencesStore* cache, const Assets& assets,
-                                                 const std::string& remoteUrl) {
+                                                 const GameRunOptions& run) {
     RemoteConfigService::Options options;
     // The server: the command line's, else the content setting's (none by default).
     const RemoteServerSetting server = ReadRemoteServerSetting(assets);
-    const std::string url = remoteUrl.empty() ? server.url : remoteUrl;
-    if (!url.empty()) options.fetcher = MakeRemoteConfigFetcher(url, server.timeoutSeconds);
+    const std::string url = run.remoteConfigUrl.empty() ? server.url : run.remoteConfigUrl;
+    const double timeout =
+        run.remoteConfigTimeoutSeconds > 0 ? run.remoteConfigTimeoutSeconds : server.timeoutSeconds;
+    if (!url.empty()) options.fetcher = MakeRemoteConfigFetcher(url, timeout);
     options.defaultsPaths = {contentRoot + "/config"};
     options.overridePath = (dataDir / RemoteConfigService::kOverrideFileName).string();
     options.cache = cache;
@@ -104,7 +108,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _notifications(engine.Clock(), _eventLog),
       _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
       _remote(engine.MainDispatcher(), RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir,
-                                                     _store.get(), engine.GetAssets(), run.remoteConfigUrl)),
+                                                     _store.get(), engine.GetAssets(), run)),
       _sounds(engine.GetAudio()),
       _platform{engine.Clock(),
                 engine.MainDispatcher(),
@@ -256,6 +260,24 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return _store->GetString(key);
         },
         _notifications);
+    runner.Register(
+        "wait-remote-config",
+        [this](const ScriptRunner::Args& a) {
+            double limit = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], limit) || limit < 0 || limit > 600)
+                return Result::BadArguments("expected a number of seconds");
+            // Real seconds: the answer comes from the network, whatever the game's clock says.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+            while (_remote.FetchInFlight() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                _engine.StepFrame();
+            }
+            if (_remote.FetchInFlight())
+                return Result::Fail(
+                    1, fmt::format("the remote configuration fetch is still running after {} s", a[0]));
+            return Result::Continue();
+        },
+        "wait-remote-config SECONDS");
     runner.Register(
         "expect-level",
         [this](const ScriptRunner::Args& a) {

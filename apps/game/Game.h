@@ -66,8 +66,9 @@ inline constexpr const char* BackgroundId = "Themes_BackgroundId";
 
 // What a run's command line sets beyond the engine's options.
 struct GameRunOptions {
-    std::string eventsLogPath;    // --events-log: appended JSON lines; empty: kept in memory only
-    std::string remoteConfigUrl;  // --remote-config: empty for the content setting's URL
+    std::string eventsLogPath;              // --events-log: appended JSON lines; empty: kept in memory only
+    std::string remoteConfigUrl;            // --remote-config: empty for the content setting's URL
+    double remoteConfigTimeoutSeconds = 0;  // --remote-config-timeout: 0 for the content setting's
 };
 
 class Game {
@@ -112,7 +113,7 @@ private:
     static RemoteConfigService::Options RemoteOptions(const std::string& contentRoot,
                                                       const std::filesystem::path& dataDir,
                                                       IPreferencesStore* cache, const Assets& assets,
-                                                      const std::string& remoteUrl);
+                                                      const GameRunOptions& run);
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
     // Taps a tile of the board through the input path; false when it is not on screen.

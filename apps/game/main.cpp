@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
                    "Local time's offset from UTC, +HH:MM (default +00:00 with --now)");
     app.add_option("--events-log", run.eventsLogPath, "Append every reported event to FILE as JSON lines");
     app.add_option("--remote-config", run.remoteConfigUrl, "Fetch remote configuration from this URL");
+    app.add_option("--remote-config-timeout", run.remoteConfigTimeoutSeconds,
+                   "Seconds a remote configuration fetch may take (default: the content setting's)")
+        ->check(CLI::Range(0.05, 120.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

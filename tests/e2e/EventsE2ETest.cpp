@@ -312,3 +312,58 @@ TEST_F(EventsE2ETest, AGameKilledWhileWritingLeavesOnlyWholeLines) {
 
 }  // namespace
 }  // namespace mahjong::testing
+
+#ifdef MAHJONG_HAVE_HTTPLIB
+#include <httplib.h>
+
+namespace mahjong::testing {
+namespace {
+
+// The game fetches from a server on 127.0.0.1 and keeps what a good answer brought for the
+// next run; a server that fails or answers slowly leaves it in place and the run goes on.
+TEST_F(EventsE2ETest, RemoteConfigurationFromAServerIsCachedAndSurvivesABadServer) {
+    httplib::Server server;
+    server.Get("/good", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"e2e_marker": "from the server"})", "application/json");
+    });
+    server.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.Get("/malformed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"e2e_marker\": ", "application/json");
+    });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        res.set_content(R"({"e2e_marker": "too late"})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    const std::string cache = folder.File("cache.txt");
+    auto run = [&](const std::string& path) {
+        std::remove(cache.c_str());
+        GameRun r =
+            RunLogged(folder, {"wait-remote-config 20", "wait 1", "dump-state remote_config_cache " + cache},
+                      "remote", "--remote-config " + base + path + " --remote-config-timeout 1");
+        std::ifstream in(cache);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::make_pair(r, text.str());
+    };
+    auto [good, goodCache] = run("/good");
+    EXPECT_EQ(good.exitCode, 0) << good.errors;
+    EXPECT_NE(goodCache.find("from the server"), std::string::npos) << goodCache;
+    for (const char* path : {"/error", "/malformed", "/slow"}) {
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        auto [bad, badCache] = run(path);
+        EXPECT_EQ(bad.exitCode, 0) << bad.errors;
+        EXPECT_NE(bad.errors.find("Remote configuration fetch failed"), std::string::npos) << bad.errors;
+        EXPECT_NE(badCache.find("from the server"), std::string::npos) << badCache;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    }
+    server.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace mahjong::testing
+#endif
