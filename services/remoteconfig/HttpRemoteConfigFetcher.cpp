@@ -36,6 +36,12 @@ HttpRemoteConfigFetcher::HttpRemoteConfigFetcher(std::string url, double timeout
     : _url(std::move(url)),
       _timeoutSeconds(std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : 10.0) {}
 
+void HttpRemoteConfigFetcher::Cancel() {
+    _cancelled = true;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stopRunning) _stopRunning();
+}
+
 #ifdef MAHJONG_HAVE_HTTPLIB
 
 bool HttpRemoteConfigFetcher::Supported() {
@@ -64,6 +70,14 @@ RemoteConfigFetchResult HttpRemoteConfigFetcher::Fetch() {
     client.set_read_timeout(seconds, micros);
     client.set_write_timeout(seconds, micros);
     client.set_follow_location(false);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_cancelled) {
+            result.error = "cancelled";
+            return result;
+        }
+        _stopRunning = [&client] { client.stop(); };
+    }
 
     std::string body;
     bool tooLarge = false, late = false;
@@ -87,6 +101,10 @@ RemoteConfigFetchResult HttpRemoteConfigFetcher::Fetch() {
             return goOn();
         },
         [&](uint64_t, uint64_t) { return goOn(); });
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopRunning = nullptr;
+    }
     if (tooLarge) {
         result.error = fmt::format("the answer is larger than {} bytes", kMaxBytes);
     } else if (late) {

@@ -5,7 +5,9 @@
 // the last byte, must fit in the timeout; answers larger than kMaxBytes are refused. HTTPS
 // checks the server's certificate against the system's authorities.
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "services/remoteconfig/IRemoteConfigFetcher.h"
@@ -18,7 +20,8 @@ public:
 
     HttpRemoteConfigFetcher(std::string url, double timeoutSeconds);
     RemoteConfigFetchResult Fetch() override;
-    void Cancel() override { _cancelled = true; }
+    // Also closes the connection of a running fetch, so that it ends at once.
+    void Cancel() override;
 
     // Whether this build can fetch over HTTP at all (it is built with the HTTP client).
     static bool Supported();
@@ -27,6 +30,8 @@ private:
     std::string _url;
     double _timeoutSeconds;
     std::atomic<bool> _cancelled{false};
+    std::mutex _mutex;
+    std::function<void()> _stopRunning;  // closes the running fetch's connection
 };
 
 // "http://host:port/path?query" split into "http://host:port" and "/path?query"; false when

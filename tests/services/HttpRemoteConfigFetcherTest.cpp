@@ -141,6 +141,19 @@ TEST(HttpRemoteConfigFetcherTest, OnlyAGoodAnswerBecomesValuesAndEveryFetchEndsW
     }
 }
 
+TEST(HttpRemoteConfigFetcherTest, ACancelledFetchEndsAtOnceThoughTheServerNeverAnswers) {
+    SilentListener silent;
+    HttpRemoteConfigFetcher fetcher("http://127.0.0.1:" + std::to_string(silent.Port()) + "/values", 30.0);
+    RemoteConfigFetchResult result;
+    const auto start = SteadyClock::now();
+    std::thread worker([&] { result = fetcher.Fetch(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    fetcher.Cancel();
+    worker.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_LT(SteadyClock::now() - start, std::chrono::seconds(5));
+}
+
 TEST(HttpRemoteConfigFetcherTest, SplitsUrlsIntoServerAndPath) {
     struct Case {
         const char* url;
