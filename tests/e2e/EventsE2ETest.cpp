@@ -121,19 +121,11 @@ std::string WriteScript(const TempFolder& folder, const std::string& name,
     return path;
 }
 
+// A headless run of the binary that appends to the folder's event log.
 GameRun RunLogged(const TempFolder& folder, const std::vector<std::string>& lines, const std::string& name,
                   const std::string& extra) {
-    const std::string errors = folder.File(name + ".err");
-    const std::string command =
-        Command(folder, WriteScript(folder, name, lines), extra) + " 2>" + Quote(errors);
-    GameRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
+    return RunGame(folder, lines, name, MAHJONG_CONTENT_DIR,
+                   "--events-log " + Quote(folder.File("events.jsonl")) + " " + extra);
 }
 
 // Every line of the log; a line that is not JSON fails the test.
