@@ -150,5 +150,33 @@ TEST_F(AdsE2ETest, AnAcceptedSpecialOfferPaysAfterTheAd) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
+TEST_F(AdsE2ETest, AnAdFreeDayRefusesInterstitialsAndHidesTheBannerUntilItRunsOut) {
+    RemoteConfig(
+        R"({"ads_system_config": {"interstitial_start": 0, "min_time_between_ads": 0, "banner_start": 0},
+                     "interstitial_placements": {"Progression": ["level_start", "level_end"], "Daily": [],
+                                                 "Adventure": []}})");
+    // Five quick taps on the version label open the test tools of a test device.
+    std::vector<std::string> lines = {"wait 3", "press settings", "wait 1"};
+    for (int i = 0; i < 5; ++i)
+        Append(lines, {"press version", "wait 0.1"});
+    Append(lines, {"wait 1", "press add_no_ads_day", "press close", "wait 1", "back", "wait 1", "press play",
+                   "wait 4", "expect-screen gameplay"});
+    for (int i = 0; i < 6; ++i)
+        Append(lines, {"play-hint", "wait 1"});
+    Append(lines, {"wait 3", "expect-screen win",
+                   "expect-event ad_refused reason=conditions_violated_NO_ADS_PURCHASED",
+                   // The day runs out: the next start shows an interstitial, the game a banner.
+                   "advance-clock 86400", "wait 2", "press next", "wait 2", "expect-screen ad", "wait 4",
+                   "press close", "wait 2", "expect-screen gameplay", "expect-event banner_shown", "quit"});
+    GameRun run = RunGame(folder, lines, "ad_free", MAHJONG_CONTENT_DIR,
+                          "--debug --events-log '" + folder.File("events.jsonl") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream log(folder.File("events.jsonl"));
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const size_t shown = text.find("\"banner_shown\"");
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_LT(text.find("\"ad_refused\""), shown) << "no banner while the day ran";
+}
+
 }  // namespace
 }  // namespace mahjong::testing
