@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tool/ToolCatalogue.h"
+#include "base/Log.h"
 #include "base/Random.h"
 #include "levels/ExactSolver.h"
 #include "levels/GameResultSimulator.h"
@@ -29,6 +30,8 @@ struct Shipped {
     LevelReviewTool review{catalogue.Reader()};
 
     static Shipped& Get() {
+        // A seed without a winnable deal is noted at info level; not part of the figures.
+        Log::SetMinLevel(LogLevel::Warning);
         static Shipped shipped;
         return shipped;
     }
