@@ -224,6 +224,11 @@ GameResultSimulator::Deal GameResultSimulator::RateDeal(const LevelData& level, 
     const RandomStreams streams = DealStreams(level.Id(), seed, repeat);
     StreamRandom build = streams.Stream(0);
     Deal deal{_dealBuilder(dealt, build), {}};
+    if (deal.board.Seed != seed) {
+        // The seed had no winnable deal and the deal went on to a later seed: rate that
+        // seed's own deal, so that rating the seed the board shows gives this figure again.
+        return RateDeal(level, deal.board.Seed, repeat, depth, runner);
+    }
     deal.rate = GetWinnablePercent(deal.board, depth, streams.Child(1), runner);
     return deal;
 }

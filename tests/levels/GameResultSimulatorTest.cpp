@@ -125,6 +125,23 @@ TEST(SimulatorRating, FiguresDoNotDependOnTheNumberOfJobs) {
         << "the seed fixes the pairs and their order";
 }
 
+TEST(SimulatorRating, ASeedWithoutAWinnableDealIsRatedAsTheSeedItMovesOnTo) {
+    std::unique_ptr<TestCatalogue> shipped = TestCatalogue::Shipped();
+    LevelReviewTool review(*shipped->reader);
+    ParallelRunner runner(1);
+    GameResultSimulator simulator(*shipped->reader, review, DealLevelBoard, runner, 1,
+                                  [](const std::string&) {});
+    std::optional<LevelData> level = simulator.SimulationLevel("80014", LevelDifficulty::Medium);
+    ASSERT_TRUE(level);
+    ScopedLogCapture log;
+    const GameResultSimulator::Deal failing = simulator.RateDeal(*level, 15389, 0, 30, nullptr);
+    const GameResultSimulator::Deal next = simulator.RateDeal(*level, 15390, 0, 30, nullptr);
+    ASSERT_EQ(failing.board.Seed, 15390) << "seed 15389 of this layout has no winnable deal";
+    EXPECT_EQ(failing.board.ToJson(), next.board.ToJson());
+    EXPECT_EQ(failing.rate.won, next.rate.won);
+    EXPECT_EQ(failing.rate.distinct, next.rate.distinct);
+}
+
 TEST(SimulatorSeeds, UnassignedSeedsGoToTheDifficultiesWithoutOne) {
     // None of these rates in a band; recorded in an order other than by percent.
     std::vector<SeedPercent> recorded = {{800, 80}, {450, 45}, {980, 98}, {400, 40}, {750, 75}};
