@@ -7,6 +7,9 @@
       an interrupted run goes on where it stopped
   seeds.py import FILE...
       reads find-seeds output and merges it into seeds.txt (later files win)
+  seeds.py verify [--parallel P]
+      rates every seed of seeds.txt again with `mahjong-tool review` (on the content the tool
+      reads, so run generate.py first) and drops those that no longer rate in their band
   seeds.py missing
       lists the levels and difficulties that have no seed in seeds.txt
 
@@ -221,6 +224,32 @@ def run(args):
     print(f"then: python3 tools/levels/seeds.py import {os.path.relpath(args.out)}/shard-*-of-{args.shards}.txt")
 
 
+REVIEWED = re.compile(r"\d+x\d+ - (\d+) \(\d+ pairs\)\t\t(-?\d+)\t\t(\d+)%")
+
+
+def verify(args):
+    entries = read_seeds()
+    runs = read_runs()
+
+    def review(d):
+        command = [args.tool, "review", "--catalogue", "--difficulty", DIFFICULTIES[d], "--depth",
+                   str(args.depth), "--random-seed", str(args.random_seed), "--jobs", "2"]
+        return d, subprocess.run(command, capture_output=True, text=True, check=True).stdout
+
+    dropped = 0
+    with ThreadPoolExecutor(max_workers=args.parallel) as pool:
+        for d, out in pool.map(review, range(len(DIFFICULTIES))):
+            for m in REVIEWED.finditer(out):
+                e = entries.get(int(m.group(1)))
+                if e and e.seeds[d] == int(m.group(2)):
+                    print(f"level {e.id} {DIFFICULTIES[d]}: seed {e.seeds[d]} rates {m.group(3)}%; dropped")
+                    e.seeds[d] = -1
+                    e.percents[d] = None
+                    dropped += 1
+    write_seeds(entries, runs)
+    print(f"{dropped} seeds dropped")
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     sub = ap.add_subparsers(dest="command", required=True)
@@ -236,12 +265,19 @@ def main(argv=None):
     i = sub.add_parser("import", help="merge find-seeds output into seeds.txt")
     i.add_argument("files", nargs="+")
     i.add_argument("--content", default=os.path.join(ROOT, "content"))
+    v = sub.add_parser("verify", help="drop the seeds of seeds.txt that no longer rate in their band")
+    v.add_argument("--tool", default=DEFAULT_TOOL)
+    v.add_argument("--parallel", type=int, default=5)
+    v.add_argument("--depth", type=int, default=100)
+    v.add_argument("--random-seed", type=int, default=1)
     sub.add_parser("missing", help="list levels without a seed per difficulty")
     args = ap.parse_args(argv)
     if args.command == "run":
         run(args)
     elif args.command == "import":
         import_outputs(args.files, args.content)
+    elif args.command == "verify":
+        verify(args)
     else:
         report_missing(read_seeds())
     return 0
