@@ -89,6 +89,7 @@ private:
     LevelChoice _choice;
     std::string _difficulty = "Medium";
     int32_t _deals = 20;
+    bool _drawSeeds = false;
     int64_t _nodeLimit = 0;
     SimulatorOptions _options;
 };

@@ -139,6 +139,7 @@ CLI::App* SurveySolvableCommand::Register(CLI::App& app) {
                        "Difficulty whose configured seed is dealt; levels without one draw a seed per deal "
                        "(default Medium)");
     survey->add_option("--deals", _deals, "Boards per level (default 20)")->check(CLI::PositiveNumber);
+    survey->add_flag("--draw-seeds", _drawSeeds, "Every deal draws a seed, as for a level without seeds");
     _nodeLimit = ExactSolver::DefaultNodeLimit / 10;
     survey->add_option("--node-limit", _nodeLimit, "Positions per board before it counts as unknown")
         ->check(CLI::PositiveNumber);
@@ -159,7 +160,7 @@ int SurveySolvableCommand::Run(ToolContext& context) {
         const std::optional<int32_t> value = ParseInt32(id);
         const std::optional<std::string> line =
             session.Reader().GetLevel(*value / LevelsReader::LevelMaskId, *value);
-        const int32_t configured = line ? ConfiguredSeed(*line, difficulty) : -1;
+        const int32_t configured = line && !_drawSeeds ? ConfiguredSeed(*line, difficulty) : -1;
         std::vector<SolveOutcome> outcomes(static_cast<std::size_t>(_deals));
         const RandomStreams deals = RandomStreams(_options.randomSeed).Child("survey").Child(TextKey(id));
         session.Runner().For(_deals, [&](int64_t d) {

@@ -218,6 +218,11 @@ TEST(ToolSurvey, CountsTheDealsTheSolverClears) {
     EXPECT_EQ(rows[2]["deals"], 8);
     EXPECT_EQ(
         rows[2]["winnable"].get<int>() + rows[2]["unwinnable"].get<int>() + rows[2]["unknown"].get<int>(), 8);
+    // A committed seed rated in a band has a winning playout: its deal can be cleared.
+    EXPECT_EQ(rows[1]["winnable"], 4);
+    const ToolRun drawn = Tool({"survey-solvable", "--ids", "5000001", "--deals", "3", "--draw-seeds"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("\"seed\":-1"), std::string::npos) << drawn.out;
 }
 
 }  // namespace
