@@ -48,7 +48,8 @@ void Playouts(benchmark::State& state) {
     const BoardData board = Shipped::Get().Deal("80014", 1234, 1);
     int64_t round = 0;
     for (auto _ : state) {
-        const WinnableRate rate = GameResultSimulator::GetWinnablePercent(board, kDepth, RandomStreams(++round));
+        const WinnableRate rate =
+            GameResultSimulator::GetWinnablePercent(board, kDepth, RandomStreams(++round));
         benchmark::DoNotOptimize(rate.won);
     }
     state.SetItemsProcessed(state.iterations() * kDepth);
@@ -60,7 +61,8 @@ void PlayoutsJobs(benchmark::State& state) {
     constexpr int32_t depth = 2000;
     int64_t round = 0;
     for (auto _ : state) {
-        const WinnableRate rate = GameResultSimulator::GetWinnablePercent(board, depth, RandomStreams(++round), &runner);
+        const WinnableRate rate =
+            GameResultSimulator::GetWinnablePercent(board, depth, RandomStreams(++round), &runner);
         benchmark::DoNotOptimize(rate.won);
     }
     state.SetItemsProcessed(state.iterations() * depth);
@@ -96,7 +98,8 @@ void Solve(benchmark::State& state) {
         for (const BoardData& board : boards) {
             const auto start = std::chrono::steady_clock::now();
             const SolveResult result = ExactSolver::Solve(board);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             nodes += result.nodes;
         }
     }
