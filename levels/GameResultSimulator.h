@@ -67,7 +67,8 @@ public:
 
 class GameResultSimulator {
 public:
-    // A seed search or print run ends a level after this many deals unless told otherwise.
+    // A one-difficulty seed search gives up on a level after this many deals unless told
+    // otherwise.
     static constexpr int64_t DefaultMaxTries = 1'000'000;
 
     // runner spreads the deals of a step (and the playouts of RateDeal) over its jobs.
