@@ -7,6 +7,7 @@
 
 #include "apps/tool/CountLevelsCommand.h"
 #include "apps/tool/DealCommand.h"
+#include "apps/tool/SimulatorCommands.h"
 #include "apps/tool/ToolCommand.h"
 #include "apps/tool/ValidateContentCommand.h"
 
@@ -29,6 +30,12 @@ std::vector<std::unique_ptr<ToolCommand>> MakeCommands() {
     commands.push_back(std::make_unique<DealCommand>());
     commands.push_back(std::make_unique<CountLevelsCommand>());
     commands.push_back(std::make_unique<ValidateContentCommand>());
+    commands.push_back(std::make_unique<RateCommand>());
+    commands.push_back(std::make_unique<FindSeedsCommand>());
+    commands.push_back(std::make_unique<ReviewCommand>());
+    commands.push_back(std::make_unique<FindUnsolvableCommand>());
+    commands.push_back(std::make_unique<SolveCommand>());
+    commands.push_back(std::make_unique<SurveySolvableCommand>());
     return commands;
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "gameplay/flow/GameplayContext.h"
 #include "tests/e2e/GameHarness.h"
 
@@ -149,6 +151,30 @@ std::optional<Pairs> ReachableDeadEnd(ScriptedGame& g, int minLeft) {
     return stuck;
 }
 
+// The third level's layout deals its committed seed on every restart, and that seed was
+// picked because no random play gets stuck on it. The dead-end tests play the level at a
+// difficulty that has no seed for it instead, so each restart draws a new deal.
+void DrawSeedsForTheThirdLevel(const std::filesystem::path& data) {
+    std::ifstream levels(std::string(MAHJONG_CONTENT_DIR) + "/levels/regular/12x12.txt");
+    std::string line;
+    while (std::getline(levels, line) && line.rfind("10002|", 0) != 0) {
+    }
+    std::stringstream seeds(line.substr(6, line.find('|', 6) - 6));
+    const char* const names[] = {"VeryEasy", "Easy", "Medium", "Hard", "VeryHard"};
+    std::string drawn;
+    std::string seed;
+    for (int d = 0; std::getline(seeds, seed, ',') && d < 5; ++d) {
+        if (seed == "-1") drawn = names[d];
+    }
+    ASSERT_FALSE(drawn.empty()) << "every difficulty of level 10002 has a seed: " << line;
+    std::ifstream in(std::string(MAHJONG_CONTENT_DIR) + "/config/levels_progression.json");
+    nlohmann::json record = nlohmann::json::parse(in);
+    ASSERT_EQ(record["onboarding"][2]["levels"][0], 10002);
+    record["onboarding"][2]["difficulty"] = drawn;
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "remote_config.json") << nlohmann::json{{"levels_progression", record}}.dump();
+}
+
 class JourneyE2ETest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -159,6 +185,7 @@ TEST_F(JourneyE2ETest, WinsUsesEveryPowerUpGetsStuckRecoversAndLaterLaunchesFind
     std::vector<TileState> left;
     std::string leftId;
     int leftTiles = 0;
+    DrawSeedsForTheThirdLevel(Data());
     {
         // A setting switched at home, then the first two levels won by hinted taps.
         ScriptedGame g(Data());
@@ -291,6 +318,7 @@ TEST_F(JourneyE2ETest, WinsUsesEveryPowerUpGetsStuckRecoversAndLaterLaunchesFind
 
 TEST_F(JourneyE2ETest, TheNoMovesPopupClosesBackToTheBoardAndItsRestartDealsAfresh) {
     SaveBeforeStart(Data(), GameplayKeys::PlayerLevel, "2");  // the third level: sixteen tiles
+    DrawSeedsForTheThirdLevel(Data());
     ScriptedGame g(Data());
     ASSERT_EQ(g.Run({"wait 5", "expect-screen home", "expect-level 3", "press play", "wait 2",
                      "expect-screen gameplay", "expect-tiles-left 16"}),

@@ -1,10 +1,12 @@
 """Turns the generator's inputs into the content files (path -> text)."""
 
 import os
+import sys
 
 import inputs
 import jsonfmt
 import rules
+import seeds as seedlist
 from inputs import InputError
 from levelstring import FACE_NUMBERS, LEVEL_MASK, level_string
 
@@ -47,6 +49,25 @@ class Inputs:
         self.adventures = inputs.read_progressions(self.adventures_path)
         self.records_path = os.path.join(root, "records.txt")
         self.records = inputs.read_records(self.records_path)
+        self.seeds_path = os.path.join(root, "seeds.txt")
+        try:
+            self.seeds = seedlist.read_seeds(self.seeds_path)
+        except ValueError as e:
+            raise InputError(self.seeds_path, 0, str(e)) from None
+
+
+def seeded_level_string(inp, level_id, positions):
+    """The level string of a generated layout with the simulator's seeds, when they were
+    picked on this very layout."""
+    line = level_string(level_id, positions)
+    entry = inp.seeds.get(level_id)
+    if entry is None:
+        return line
+    if entry.fingerprint != seedlist.fingerprint(line):
+        print(f"warning: {os.path.relpath(inp.seeds_path)}: level {level_id} changed since its seeds were "
+              "picked; it deals drawn seeds until tools/levels/seeds.py picks new ones", file=sys.stderr)
+        return line
+    return level_string(level_id, positions, seeds=",".join(str(s) for s in entry.seeds))
 
 
 def specific_level(sp):
@@ -111,7 +132,7 @@ def build(inp):
             level_id = b.id * LEVEL_MASK + n
             out.level_ids[ref] = level_id
             by_file.setdefault(level_file(family, b.grid), []).append(
-                level_string(level_id, shape.positions))
+                seeded_level_string(inp, level_id, shape.positions))
             pairs = max(pairs, len(shape.positions) // 2)
         table.append({"Id": b.id, "GridSize": {"x": b.grid[0], "y": b.grid[1]}, "Pairs": pairs,
                       "FrozenTiles": b.frozen, "GameType": rules.GAME_TYPES[family]})
