@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/Saturating.h"
+
 namespace mahjong {
 
 namespace {
@@ -91,7 +93,8 @@ void UIBehaviour_Home::Deactivated() {
 }
 
 void UIBehaviour_Home::OnPlayClicked() {
-    _w.analyticsHandler.SendFtueEvent(fmt::format("tap_level_{}", _w.playerLevelVariable.Value() + 1), true);
+    _w.analyticsHandler.SendFtueEvent(
+        fmt::format("tap_level_{}", SaturatingAdd(_w.playerLevelVariable.Value(), 1)), true);
     _w.haptics.MediumImpact();
     _w.gameFlow.PlayProgression(PlaySource);
 }

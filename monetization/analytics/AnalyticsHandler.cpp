@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "board/Text.h"
 #include "gameplay/board/BoardManager.h"
 
@@ -30,7 +31,7 @@ void AnalyticsHandler::SendEvent(const std::string& name,
 }
 
 std::vector<std::pair<std::string, std::string>> AnalyticsHandler::BoardParameters() const {
-    const std::string level = std::to_string(_playerLevelVariable.Value() + 1);
+    const std::string level = std::to_string(SaturatingAdd(_playerLevelVariable.Value(), 1));
     if (!_boardManager) return {{"progression_level", level}};
     const BoardData& board = _boardManager->BoardData();
     return {
