@@ -82,6 +82,8 @@ bool IsBusy(int code) {
 constexpr int kOpenBusyMilliseconds = 250;
 // The write-ahead log is cut back to this size after each checkpoint.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=262144";
+// Checkpoints every 100 pages (the default is 1000), so the log stays under half a megabyte.
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint=100";
 
 bool ReadAll(sqlite3* db, std::map<std::string, std::string>& values, std::string& error) {
     sqlite3_stmt* raw = nullptr;
@@ -114,7 +116,7 @@ sqlite3* TryOpen(const std::string& path, std::map<std::string, std::string>& va
     sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
     bool integrityFailed = false;
     bool ok = Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, "PRAGMA synchronous=NORMAL", error) &&
-              Exec(db, kJournalSizeLimit, error);
+              Exec(db, kJournalSizeLimit, error) && Exec(db, kAutoCheckpoint, error);
     if (ok) {
         ok = IntegrityCheck(db, error, integrityFailed);
     }
@@ -128,12 +130,26 @@ sqlite3* TryOpen(const std::string& path, std::map<std::string, std::string>& va
     return db;
 }
 
-// Reads what the file holds without writing to it: for a file another copy of the game
-// uses, or one that cannot be written.
-sqlite3* TryOpenReadOnly(const std::string& path, std::map<std::string, std::string>& values,
-                         std::string& error) {
+// "file:" URI of a path: the characters a URI gives a meaning are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+sqlite3* TryReadWith(const std::string& name, int flags, std::map<std::string, std::string>& values,
+                     std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = ErrorOf(db);
         sqlite3_close(db);
         return nullptr;
@@ -146,6 +162,17 @@ sqlite3* TryOpenReadOnly(const std::string& path, std::map<std::string, std::str
         return nullptr;
     }
     return db;
+}
+
+// Reads what the file holds without writing to it: for a file another copy of the game
+// uses, or one that cannot be written. When even reading needs what cannot be had (the
+// shared-memory file of the log on a full disk or in a read-only folder), the main file
+// alone is read: a clean exit has moved the log into it.
+sqlite3* TryOpenReadOnly(const std::string& path, std::map<std::string, std::string>& values,
+                         std::string& error) {
+    if (sqlite3* db = TryReadWith(path, SQLITE_OPEN_READONLY, values, error)) return db;
+    std::string ignored;
+    return TryReadWith(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, ignored);
 }
 
 std::string UtcStamp(const IClock* clock) {
