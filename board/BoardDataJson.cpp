@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/BoundedJson.h"
 #include "board/BoardData.h"
 
 namespace mahjong {
@@ -240,7 +241,10 @@ std::string BoardData::ToJson(int indent) const {
 
 std::optional<BoardData> BoardData::FromJson(std::string_view text, std::string* error) {
     try {
-        const Json root = Json::parse(text.begin(), text.end());
+        std::string reason;
+        const std::optional<Json> parsed = ParseBoundedJson<Json>(text, &reason);
+        if (!parsed) throw SavedFormError(fmt::format("not readable as JSON: {}", reason));
+        const Json& root = *parsed;
         if (!root.is_object()) throw SavedFormError("the saved board is not a JSON object");
         BoardData board;
         BoardFields(board, [&](const char* name, auto& field) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/BoundedJson.h"
+
 #include "base/Log.h"
 
 namespace mahjong {
@@ -22,7 +24,7 @@ std::optional<AtlasData> ParseAtlasJson(std::string_view text, std::string* erro
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    nlohmann::json doc = ParseBoundedJson<nlohmann::json>(text).value_or(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
     auto tex = doc.find("texture");
     if (tex == doc.end() || !tex->is_string() || tex->get<std::string>().empty())

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/BoundedJson.h"
+
 #include "base/Log.h"
 #include "engine/Assets.h"
 
@@ -38,7 +40,7 @@ bool Localization::Load(const std::string& language, const std::string& folder,
 }
 
 std::optional<Localization::Table> Localization::Parse(const std::string& language, std::string_view json) {
-    auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    auto doc = ParseBoundedJson<nlohmann::json>(json).value_or(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("Localization table {} is not a JSON object", language);
         return std::nullopt;

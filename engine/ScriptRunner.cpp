@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -32,15 +34,65 @@ bool ScriptRunner::ParseInt(const std::string& text, long& out) {
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || end != text.c_str() + text.size()) return false;
+    // Callers hand the number on as an int: a wider one would wrap (4294967297 to 1).
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
     out = v;
     return true;
 }
 
+std::string ScriptRunner::Quote(std::string_view text, std::size_t limit) {
+    std::string quoted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (quoted.size() >= limit) {
+            quoted += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            quoted += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 0xf];
+        }
+    }
+    return quoted;
+}
+
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// std::getline would take a line of any length into memory.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return LineRead::End;
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= limit) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+}
+
+}  // namespace
+
 int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    for (;;) {
+        const LineRead read = ReadLine(script, line, kMaxLineBytes);
+        if (read == LineRead::End) break;
         ++number;
+        if (read == LineRead::TooLong) {
+            errors << "script line " << number << ": longer than " << kMaxLineBytes << " bytes\n";
+            return 2;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         Args args;
@@ -52,7 +104,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
         args.erase(args.begin());
         auto it = _commands.find(name);
         if (it == _commands.end()) {
-            errors << "script line " << number << ": unknown command \"" << name << "\"\n";
+            errors << "script line " << number << ": unknown command \"" << Quote(name) << "\"\n";
             return 2;
         }
         Result r;
@@ -63,7 +115,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
         }
         if (r.kind == Result::Kind::Quit) return r.exitCode;
         if (r.kind == Result::Kind::Fail) {
-            errors << "script line " << number << ": " << name << ": " << r.message;
+            errors << "script line " << number << ": " << Quote(name) << ": " << Quote(r.message, 4000);
             if (r.exitCode == 2 && !it->second.usage.empty())
                 errors << " (usage: " << it->second.usage << ")";
             errors << "\n";

@@ -7,10 +7,12 @@
 // Exit codes: 0 after quit or the end of the script, 1 when a command fails (a failed
 // expectation, a screenshot that could not be written), 2 for an unknown command or bad
 // arguments. Errors go to the error stream as one line naming the script line.
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mahjong {
@@ -38,9 +40,15 @@ public:
     int Run(std::istream& script, std::ostream& errors);
     int RunFile(const std::string& path, std::ostream& errors);
 
-    // Argument helpers: parse or explain.
+    // A longer line ends the script with exit code 2.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+    // Argument helpers: parse or explain. ParseInt takes 32-bit integers only.
     static bool ParseDouble(const std::string& text, double& out);
     static bool ParseInt(const std::string& text, long& out);
+    // Text from the script as it may be echoed: bytes outside printable ASCII as \xNN,
+    // cut after `limit` characters.
+    static std::string Quote(std::string_view text, std::size_t limit = 200);
 
 private:
     struct Entry {

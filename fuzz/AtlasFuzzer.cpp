@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::optional<AtlasData> parsed = ParseAtlasJson(fuzz::AsText(data, size));
+    const std::string text = fuzz::Grow(fuzz::AsText(data, size));
+    std::optional<AtlasData> parsed = ParseAtlasJson(text);
     if (!parsed) return 0;
     static const std::shared_ptr<Texture> texture = Texture::Solid(256, 256, 0xffffffffu, "fuzz");
     const Atlas atlas(texture, parsed->sprites);

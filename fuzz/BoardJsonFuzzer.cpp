@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text = fuzz::AsText(data, size);
+    const std::string grown = fuzz::Grow(fuzz::AsText(data, size));
+    const std::string_view text = grown;
     std::optional<BoardData> board = BoardData::FromJson(text);
     if (!board) return 0;
     fuzz::CheckSavedFormRoundTrip(*board);

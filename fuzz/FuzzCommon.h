@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the fuzz targets: quiet logging and a random source that depends only
 // on the input, so that every finding replays exactly.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,55 @@ inline uint32_t SeedOf(std::string_view text) {
         hash *= 16777619u;
     }
     return hash;
+}
+
+// Inputs that grow: the shapes that defeat parsers (deep nesting, many keys, huge numbers)
+// are too large for the fuzzer to reach byte by byte, so an input may describe one. An input
+// that starts with "\xffG", a shape byte and a 16-bit count (low byte first) becomes:
+//   shape 0: the rest inside `count` arrays,       [[[...rest...]]]
+//   shape 1: the rest inside `count` objects,      {"a":{"a":...rest...}}
+//   shape 2: an object of `count` keys, each holding the rest,
+//   shape 3: the rest followed by `count` nines (a huge number where the rest ends);
+// any other input is itself. Grown texts stay under kMaxGrownBytes.
+inline constexpr std::size_t kMaxGrownBytes = 1u << 20;
+
+inline std::string Grow(std::string_view input) {
+    if (input.size() < 5 || input.substr(0, 2) != "\xffG") return std::string(input);
+    const auto shape = static_cast<uint8_t>(input[2]) % 4;
+    std::size_t count =
+        static_cast<uint8_t>(input[3]) | (static_cast<std::size_t>(static_cast<uint8_t>(input[4])) << 8);
+    const std::string_view rest = input.substr(5);
+    std::string grown;
+    auto fits = [&](std::size_t each) {
+        return std::min(
+            count, (kMaxGrownBytes - std::min(kMaxGrownBytes, rest.size())) / std::max<std::size_t>(each, 1));
+    };
+    switch (shape) {
+        case 0:
+            count = fits(2);
+            grown.append(count, '[').append(rest).append(count, ']');
+            break;
+        case 1:
+            count = fits(6);
+            for (std::size_t i = 0; i < count; ++i)
+                grown += "{\"a\":";
+            grown.append(rest).append(count, '}');
+            break;
+        case 2:
+            count = fits(rest.size() + 10);
+            grown = "{";
+            for (std::size_t i = 0; i < count; ++i) {
+                grown += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":";
+                grown += rest.empty() ? std::string_view("0") : rest;
+            }
+            grown += "}";
+            break;
+        default:
+            count = fits(1);
+            grown.append(rest).append(count, '9');
+            break;
+    }
+    return grown;
 }
 
 // Several texts in one input, separated by lines that hold only the marker. The lines of

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text = fuzz::AsText(data, size);
+    const std::string grown = fuzz::Grow(fuzz::AsText(data, size));
+    const std::string_view text = grown;
     Localization localization;
     if (!localization.LoadFromText("en", text)) return 0;
     const auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);

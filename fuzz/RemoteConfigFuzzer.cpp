@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(fuzz::AsText(data, size));
+    const std::string text = fuzz::Grow(fuzz::AsText(data, size));
     // The text's reading as the values of a fetched file, and of each of its members as
     // the value of a "<key>.json" file.
     if (std::optional<RemoteConfigValues> values = ParseRemoteConfigValues(text)) {

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(fuzz::AsText(data + 1, size - 1));
+    const std::string text = fuzz::Grow(fuzz::AsText(data + 1, size - 1));
     Dispatcher dispatcher;
     FakeClock clock;
     FrameUpdaters frameUpdaters;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScriptRunner runner = MakeRunner();
-    std::istringstream script(std::string(fuzz::AsText(data, size)));
+    std::istringstream script(fuzz::Grow(fuzz::AsText(data, size)));
     std::ostringstream errors;
     const int code = runner.Run(script, errors);
     if (code < 0 || code > 2) __builtin_trap();

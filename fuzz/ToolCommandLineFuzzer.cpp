@@ -1,7 +1,7 @@
 // The level designers' tool's command line, one argument a line. Besides not crashing,
 // the tool keeps its contract for bad input: exit status 2, one line on the error stream,
-// nothing on the output. Arguments naming another content folder are left out: reading
-// arbitrary folders is not what this target is about.
+// nothing on the output. Arguments naming another content folder or a level file are left
+// out: reading arbitrary files is not what this target is about.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text = fuzz::AsText(data, size);
+    const std::string grown = fuzz::Grow(fuzz::AsText(data, size));
+    const std::string_view text = grown;
     std::vector<std::string> args;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
     for (const std::string& arg : args) {
-        if (arg.rfind("--content", 0) == 0) return 0;
+        if (arg.rfind("--content", 0) == 0 || arg.rfind("--level-file", 0) == 0) return 0;
     }
     // validate-content and count-levels read the whole content; one run says enough.
     if (!args.empty() && (args[0] == "validate-content" || args[0] == "count-levels")) return 0;

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/Saturating.h"
 #include "board/BoardData.h"
 #include "board/GameData.h"
 #include "board/Text.h"
@@ -94,7 +95,7 @@ std::optional<LevelData> LevelsReader::Parse(const std::string& levelString,
 }
 
 std::optional<LevelData> LevelsReader::GetCurrentLevelData(const std::string& id) const {
-    const std::optional<ProgressionData> entry = GetProgressionData(_playerLevel.Value() + 1);
+    const std::optional<ProgressionData> entry = GetProgressionData(SaturatingAdd(_playerLevel.Value(), 1));
     int32_t levelId = 0;
     if (std::optional<int32_t> parsed = ParseInt32(id)) {
         levelId = *parsed;

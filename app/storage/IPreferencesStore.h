@@ -7,6 +7,14 @@
 
 namespace mahjong {
 
+// Why saves do not reach the disk, when they do not; the player is told.
+enum class SaveProblem {
+    None,
+    OtherCopy,  // another copy of the game holds the data folder: this one only reads
+    ReadOnly,   // the save file or its folder cannot be written (or not even opened)
+    Failing,    // saves are failing (a full disk, a lock held by another program)
+};
+
 class IPreferencesStore {
 public:
     virtual ~IPreferencesStore() = default;
@@ -22,6 +30,8 @@ public:
     // Commits the pending writes in one transaction. False when that failed; the writes
     // then stay pending and the next Save tries again.
     virtual bool Save() = 0;
+
+    virtual SaveProblem Problem() const { return SaveProblem::None; }
 };
 
 }  // namespace mahjong

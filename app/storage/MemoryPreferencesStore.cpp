@@ -15,6 +15,7 @@ void MemoryPreferencesStore::DeleteAll() {
 }
 
 bool MemoryPreferencesStore::Save() {
+    ++_saveAttempts;
     if (_failSaves) return false;
     _committed = _values;
     ++_saveCount;

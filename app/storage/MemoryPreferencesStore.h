@@ -19,6 +19,8 @@ public:
     // What a restart would find: the values as of the last successful Save.
     const std::map<std::string, std::string>& Committed() const { return _committed; }
     int SaveCount() const { return _saveCount; }
+    // Saves asked for, failed ones included.
+    int SaveAttempts() const { return _saveAttempts; }
     bool HasPendingChanges() const { return _values != _committed; }
     // Makes the following saves fail (to test that callers keep their changes).
     void FailSaves(bool fail) { _failSaves = fail; }
@@ -26,6 +28,7 @@ public:
 private:
     std::map<std::string, std::string> _committed;
     int _saveCount = 0;
+    int _saveAttempts = 0;
     bool _failSaves = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/storage/TessalyGameData.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "app/storage/StorageSystem.h"
@@ -35,7 +36,7 @@ void TessalyGameData::Disable() {
 
 void TessalyGameData::Initialize(StorageSystem& storage) {
     _storage = &storage;
-    _loop = storage.Updaters().SubscribeScoped([this](double) { Tick(); });
+    _loop = storage.Updaters().SubscribeScoped([this](double deltaSeconds) { Tick(deltaSeconds); });
 }
 
 bool TessalyGameData::Load(IPreferencesStore& store, bool useStore) {
@@ -58,7 +59,11 @@ bool TessalyGameData::Load(IPreferencesStore& store, bool useStore) {
     return loaded;
 }
 
-void TessalyGameData::Tick() {
+void TessalyGameData::Tick(double deltaSeconds) {
+    if (_retryIn > 0 && !_shouldSave) {
+        _retryIn -= deltaSeconds;
+        if (_retryIn <= 0 && _storage != nullptr) Committed(_storage->Store().Save());
+    }
     if (!_shouldSave) return;
     _shouldSave = false;
     Save();
@@ -83,9 +88,20 @@ void TessalyGameData::Write(bool all) {
         if (variable == nullptr || (!all && !variable->isDirty())) continue;
         store.SetString(variable->Key(), variable->Serialized_Save());
     }
-    // A failed commit keeps its writes pending in the store; the next save carries them.
-    store.Save();
+    // A failed commit keeps its writes pending in the store; the next save carries them,
+    // and the loop retries on its own in case no change comes to ask for one.
+    Committed(store.Save());
     ++_saveCount;
+}
+
+void TessalyGameData::Committed(bool ok) {
+    if (ok) {
+        _retryDelay = 0;
+        _retryIn = 0;
+        return;
+    }
+    _retryDelay = std::min(kMaxRetrySeconds, std::max(1.0, _retryDelay * 2));
+    _retryIn = _retryDelay;
 }
 
 void TessalyGameData::Migrate() {

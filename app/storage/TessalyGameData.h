@@ -45,8 +45,10 @@ public:
     void ForceSave();
     // Legacy import: runs each variable's migrator where it has one.
     void Migrate();
-    // One pass of the save loop.
-    void Tick();
+    // One pass of the save loop. A failed save is retried after 1 s, then after twice as
+    // long each time, up to kMaxRetrySeconds.
+    void Tick(double deltaSeconds = 0);
+    static constexpr double kMaxRetrySeconds = 30;
 
     bool loaded = false;
     bool migrated = false;
@@ -55,6 +57,7 @@ public:
 
 private:
     void Write(bool all);
+    void Committed(bool ok);
 
     std::string _name;
     std::string _fileId = ReactiveVariableBase::kDefaultFileId;
@@ -64,6 +67,8 @@ private:
     bool _enabled = false;
     bool _shouldSave = false;
     int _saveCount = 0;
+    double _retryDelay = 0;
+    double _retryIn = 0;
     StorageSystem* _storage = nullptr;
     std::vector<Subscription> _subscriptions;
     Subscription _loop;

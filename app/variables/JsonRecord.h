@@ -10,6 +10,7 @@
 // Use the macro at namespace scope in the record's namespace. A member of the wrong type,
 // or text that is not a JSON object, throws (nlohmann::json::exception or
 // std::invalid_argument), which the variables treat as unreadable text.
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/BoundedJson.h"
 #include "base/Log.h"
 
 namespace mahjong {
@@ -40,10 +42,25 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
-// The JSON reader turns a fractional number into an integer with a plain conversion, which
+// The JSON reader turns a number into an integer with a plain conversion, which wraps or
 // is undefined for a value outside the integer's range; such a number is refused instead.
 template <class Int, class J>
 void RequireIntegerRange(const J& j) {
+    // Whole numbers convert with wrap-around (4294967297 would read as 1): refused too.
+    if (j.is_number_unsigned()) {
+        const auto value = j.template get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+            throw std::out_of_range("the number " + j.dump() + " does not fit an integer member");
+        return;
+    }
+    if (j.is_number_integer()) {
+        const auto value = j.template get<std::int64_t>();
+        if (std::is_unsigned_v<Int> ? value < 0
+                                    : (value < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+                                       value > static_cast<std::int64_t>(std::numeric_limits<Int>::max())))
+            throw std::out_of_range("the number " + j.dump() + " does not fit an integer member");
+        return;
+    }
     if (!j.is_number_float()) return;
     // A value converts when its whole part lies in the range: strictly between min - 1 and
     // max + 1 (both computed in double; NaN and infinities fail the comparison).
@@ -105,7 +122,7 @@ std::string ToJsonText(const T& value) {
 template <class T>
 T FromJsonText(const std::string& text) {
     T value{};
-    detail::ReadJsonValue(OrderedJson::parse(text), value);
+    detail::ReadJsonValue(ParseBoundedJsonOrThrow<OrderedJson>(text), value);
     return value;
 }
 

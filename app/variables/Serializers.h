@@ -60,7 +60,7 @@ struct IntegerKeyMapSerializer {
         return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     static std::map<K, V> FromText(const std::string& text) {
-        const OrderedJson j = OrderedJson::parse(text);
+        const OrderedJson j = ParseBoundedJsonOrThrow<OrderedJson>(text);
         if (!j.is_object()) throw std::invalid_argument("a dictionary must be a JSON object");
         std::map<K, V> map;
         for (auto it = j.begin(); it != j.end(); ++it) {

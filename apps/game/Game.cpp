@@ -107,7 +107,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _eventLog(engine.Clock()),
       _analyticsService(_eventLog),
       _notifications(engine.Clock(), _eventLog),
-      _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
+      _store(OpenPreferencesStore(PrepareDataDir(dataDir), &engine.Clock())),
       _remote(engine.MainDispatcher(), RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir,
                                                      _store.get(), engine.GetAssets(), run)),
       _sounds(engine.GetAudio()),
@@ -257,7 +257,10 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     };
     _core.uiSystem.onStateChanged.Subscribe(
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
-    _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
+    _updateHook = engine.Loop().AddUpdate([this] {
+        _updaters.Tick(_engine.Loop().DeltaTime());
+        WatchSaveProblem();
+    });
     _lateHook = engine.Loop().AddLateUpdate([this] { FollowScreen(); });
     _engine.GetRenderer().SetClearColor(Color::Rgb8(38, 52, 60));
     _engine.GetLocalization().Load("en");
@@ -324,6 +327,19 @@ bool Game::TapTile(int32_t id) {
     if (!at) return false;
     _engine.Tap(*at);
     return true;
+}
+
+void Game::WatchSaveProblem() {
+    if (_saveNoticeShown || !_loaded) return;
+    const SaveProblem problem = _store->Problem();
+    if (problem == SaveProblem::None) return;
+    // Once a session: the player can do nothing about it from inside the game.
+    _saveNoticeShown = true;
+    const char* message = problem == SaveProblem::OtherCopy  ? "save_problem_other_copy"
+                          : problem == SaveProblem::ReadOnly ? "save_problem_read_only"
+                                                             : "save_problem_failing";
+    Log::Warning("Progress cannot be saved; telling the player ({})", message);
+    _shell.genericPopup.Show({"save_problem_title", message, {{"ok", "ok", PopupButtonStyle::Green, {}}}});
 }
 
 void Game::RegisterScriptCommands(ScriptRunner& runner) {

@@ -21,6 +21,7 @@
 #include "app/storage/TessalyGameData.h"
 #include "app/systems/TessalyAutoInitializer.h"
 #include "base/Random.h"
+#include "base/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "features/adventure/AdventuresGameplayLogic.h"
@@ -99,7 +100,7 @@ public:
     // PATH (the live board in its saved JSON form).
     void RegisterScriptCommands(ScriptRunner& runner);
     // The level number the player sees (the saved level counts from zero).
-    int DisplayedLevel() const { return _core.playerLevelVariable.Value() + 1; }
+    int DisplayedLevel() const { return SaturatingAdd(_core.playerLevelVariable.Value(), 1); }
 
     BoardManager& Board() { return _game.boardManager; }
     GameplayManager& Flow() { return _game.gameplayManager; }
@@ -121,6 +122,8 @@ private:
                                                       const GameRunOptions& run);
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
+    // Tells the player once when progress cannot be saved.
+    void WatchSaveProblem();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
@@ -175,6 +178,7 @@ private:
     UIBehaviour_SpecialAdOffer _specialOfferView;
 
     bool _loaded = false;
+    bool _saveNoticeShown = false;
     int _lateHook = 0;
     int _updateHook = 0;
     Vec2 _screen;

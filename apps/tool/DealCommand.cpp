@@ -1,6 +1,7 @@
 #include "apps/tool/DealCommand.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,6 +17,10 @@
 namespace mahjong {
 
 namespace {
+
+const char* LevelOption(const DealOptions& options) {
+    return options.id ? "--id" : options.levelFile ? "--level-file" : "--level";
+}
 
 GameType ParseGameType(const std::string& text) {
     if (text == "progression") return GameType::Progression;
@@ -48,11 +53,66 @@ LevelData CatalogueLevel(const std::string& id, LevelDifficulty difficulty, cons
     return std::move(*level);
 }
 
+// The level text of --level or --level-file.
+std::string LevelText(const DealOptions& options) {
+    const std::string& text = options.level ? *options.level : ReadLevelFile(*options.levelFile);
+    if (text.size() > kMaxDealLevelBytes) {
+        throw ToolUsageError(fmt::format("{}: the level is {} bytes, more than the {} a level may have",
+                                         LevelOption(options), text.size(), kMaxDealLevelBytes));
+    }
+    return text;
+}
+
+// What the deal itself would refuse with an exception is the user's input, reported as such.
+void CheckDealable(const LevelData& level, const char* option) {
+    const std::size_t positions = level.TilePositions.size();
+    if (positions == 0) {
+        throw ToolUsageError(fmt::format(
+            "{}: the level has no tiles (no position code of its layer fields is an integer)", option));
+    }
+    if (positions > kMaxDealPositions) {
+        throw ToolUsageError(
+            fmt::format("{}: the level has {} tile positions, more than the {} the tool deals", option,
+                        positions, kMaxDealPositions));
+    }
+    if (level.IsDynamicLevel() && positions % 2 != 0) {
+        throw ToolUsageError(
+            fmt::format("{}: cannot deal this level: a generated level needs an even number of tile "
+                        "positions, this one has {}",
+                        option, positions));
+    }
+}
+
 }  // namespace
 
+std::string ReadLevelFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) throw ToolUsageError(fmt::format("--level-file {}: {}", path, ec.message()));
+    if (!std::filesystem::is_regular_file(status))
+        throw ToolUsageError(fmt::format("--level-file {}: not a regular file", path));
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw ToolUsageError(fmt::format("--level-file {}: {}", path, ec.message()));
+    // Room for the line break of an editor on top of the level itself.
+    if (size > kMaxDealLevelBytes + 2) {
+        throw ToolUsageError(fmt::format("--level-file {}: {} bytes, more than the {} a level may have", path,
+                                         size, kMaxDealLevelBytes));
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) throw ToolUsageError(fmt::format("--level-file {}: cannot be read", path));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.find('\n') != std::string::npos)
+        throw ToolUsageError(fmt::format("--level-file {}: holds more than one line; give one level", path));
+    return text;
+}
+
 int RunDeal(const DealOptions& options, ToolContext& context) {
-    if (options.level.has_value() == options.id.has_value()) {
-        throw ToolUsageError("deal needs exactly one of --level STRING or --id LEVEL_ID");
+    const int sources = options.level.has_value() + options.levelFile.has_value() + options.id.has_value();
+    if (sources != 1) {
+        throw ToolUsageError("deal needs exactly one of --level STRING, --level-file PATH or --id LEVEL_ID");
     }
     const GameType gameType = ParseGameType(options.gameType);
     const LevelDifficulty difficulty = GameData::ParseLevelDifficulty(options.difficulty);
@@ -64,10 +124,11 @@ int RunDeal(const DealOptions& options, ToolContext& context) {
         if (options.id) {
             level = CatalogueLevel(*options.id, difficulty, options.contentDir, context.random);
         } else {
-            level.emplace(*options.level, difficulty);
+            level.emplace(LevelText(options), difficulty);
             level->ParseLevelData(context.random);
             level->InitializeConfigs(level->IsDynamicLevel() ? LevelType::Generated : LevelType::Specific, 0);
         }
+        CheckDealable(*level, LevelOption(options));
         if (options.seed) level->Seed = *options.seed;
         // The objective travels with the level, as it does for adventure games, so that
         // --objective reaches the board.
@@ -79,12 +140,7 @@ int RunDeal(const DealOptions& options, ToolContext& context) {
         board.Initialize(parameters);
         board.Initialize(*level, {}, context.random);
     } catch (const LevelFormatError& e) {
-        throw ToolUsageError(fmt::format("--level: {}", e.what()));
-    } catch (const std::logic_error& e) {
-        // Levels that parse but cannot be dealt (a generated layout with an odd number of
-        // positions).
-        throw ToolUsageError(
-            fmt::format("{}: cannot deal this level: {}", options.id ? "--id" : "--level", e.what()));
+        throw ToolUsageError(fmt::format("{}: {}", LevelOption(options), e.what()));
     }
     context.out << board.ToJson(2) << '\n';
     return 0;
@@ -96,6 +152,9 @@ CLI::App* DealCommand::Register(CLI::App& app) {
     deal->add_option_function<std::string>(
         "--level", [this](const std::string& v) { _options.level = v; },
         "Level string (fields separated by \"|\")");
+    deal->add_option_function<std::string>(
+        "--level-file", [this](const std::string& v) { _options.levelFile = v; },
+        "File holding one level string (for levels longer than a command line allows)");
     deal->add_option_function<std::string>(
         "--id", [this](const std::string& v) { _options.id = v; }, "Level id in the level catalogue");
     deal->add_option("--difficulty", _options.difficulty, "Difficulty name (default Medium)");

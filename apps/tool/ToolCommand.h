@@ -3,7 +3,8 @@
 // adds its CLI11 sub-app and options in Register, and does its work in Run once the
 // command line has been parsed.
 #include <ostream>
-#include <stdexcept>
+
+#include "apps/tool/ToolUsageError.h"
 
 namespace CLI {
 class App;
@@ -17,12 +18,6 @@ struct ToolContext {
     std::ostream& out;  // the command's result, and nothing else
     std::ostream& err;  // one line per problem
     IRandom& random;    // the unseeded generator
-};
-
-// Input the tool cannot work with: reported as one line on stderr, exit status 2.
-class ToolUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class ToolCommand {

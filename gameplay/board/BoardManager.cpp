@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "gameplay/board/BlockerProcessScope.h"
 #include "gameplay/flow/GameplayManager.h"
 
@@ -172,7 +173,7 @@ void BoardManager::CreateTileViews() {
 }
 
 void BoardManager::InitializeTilesOnBoard(bool animate) {
-    _levelsStartedInSessionVariable.Value(_levelsStartedInSessionVariable.Value() + 1);
+    _levelsStartedInSessionVariable.Value(SaturatingAdd(_levelsStartedInSessionVariable.Value(), 1));
     _matchingTiles.clear();
 
     if (animate) {
@@ -198,7 +199,8 @@ void BoardManager::OnGameplayReady() {
     _onGameplayReadyEvent.Invoke();
     const mahjong::BoardData& board = BoardData();
     if (board.IsProgressionGame()) {
-        _analyticsHandler.SendFtueEvent(fmt::format("start_level_{}", _playerLevel.Value() + 1), true);
+        _analyticsHandler.SendFtueEvent(fmt::format("start_level_{}", SaturatingAdd(_playerLevel.Value(), 1)),
+                                        true);
     } else if (board.IsDailyChallengeGame()) {
         _analyticsHandler.SendFtueEvent("start_daily", false);
     }
@@ -390,12 +392,12 @@ void BoardManager::OnTilesMovedToStock(const std::vector<TileData*>& tiles) {
 void BoardManager::SendCollectionMilestones(const std::vector<TileData*>& tiles) {
     for (const TileData* tile : tiles) {
         if (tile->Type() == TileType::Flower) {
-            const int flowers = _totalFlowerCollectedVariable.Value() + 1;
+            const int flowers = SaturatingAdd(_totalFlowerCollectedVariable.Value(), 1);
             _totalFlowerCollectedVariable.Value(flowers);
             if (flowers % 2 == 0) _analyticsHandler.SendWayfarerMilestone("collect_2_flower_tiles");
         }
         if (tile->IsMemoryEffect()) {
-            const int memory = _totalMemoryCollectedVariable.Value() + 1;
+            const int memory = SaturatingAdd(_totalMemoryCollectedVariable.Value(), 1);
             _totalMemoryCollectedVariable.Value(memory);
             if (memory % 2 == 0) _analyticsHandler.SendWayfarerMilestone("collect_2_memory_tiles");
             if (memory % 5 == 0) _analyticsHandler.SendWayfarerMilestone("collect_5_memory_tiles");
@@ -544,7 +546,8 @@ bool BoardManager::TryAutoCompleteGame() {
 
     const AutoCompleteData& config = _autoCompleteConfig.Value();
     if (!_settingsHandler.GetValue(Settings::AutoComplete) || !config.enabled) return false;
-    if (_playerLevel.Value() + 1 < config.min_level || board.TilesLeft() > config.max_tiles) return false;
+    if (SaturatingAdd(_playerLevel.Value(), 1) < config.min_level || board.TilesLeft() > config.max_tiles)
+        return false;
     const std::vector<TileData*> boardTiles = board.BoardTiles();
     if (Any(boardTiles, [](const TileData& t) { return !t.TopFree() || t.IsFeatureType(); })) return false;
     if (!board.IsBoardWinnable(_random)) return false;

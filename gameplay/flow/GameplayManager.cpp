@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "board/Text.h"
 
 namespace mahjong {
@@ -175,7 +176,7 @@ bool GameplayManager::IsLevelIdAvailableInConfigs(int levelId) {
             progression = _adventuresGameplayLogic.GetProgressionData(board.ProgressionId, board.Level);
             break;
         case mahjong::GameType::Progression:
-            progression = _levelsReader.GetProgressionData(_playerLevelVariable.Value() + 1);
+            progression = _levelsReader.GetProgressionData(SaturatingAdd(_playerLevelVariable.Value(), 1));
             break;
         case mahjong::GameType::Daily: {
             const std::vector<int> buckets = _dailyChallengeHandler.ConfigBuckets();
@@ -296,20 +297,22 @@ void GameplayManager::Win(mahjong::BoardData& board) {
             _dailyChallengeHandler.OnLevelCompleted();
             break;
         case mahjong::GameType::Adventure:
-            _completedLevelsInSessionVariable.Value(_completedLevelsInSessionVariable.Value() + 1);
+            _completedLevelsInSessionVariable.Value(
+                SaturatingAdd(_completedLevelsInSessionVariable.Value(), 1));
             if (_harmonyGroveHandler.IsUnlockedForAdventures())
                 _harmonyGroveHandler.AddTiles(board.TilesCollected());
             _winState.Activate();
             break;
         case mahjong::GameType::Progression:
-            _analyticsHandler.SendFtueEvent(fmt::format("win_level_{}", _playerLevelVariable.Value() + 1),
-                                            true);
-            _completedLevelsInSessionVariable.Value(_completedLevelsInSessionVariable.Value() + 1);
+            _analyticsHandler.SendFtueEvent(
+                fmt::format("win_level_{}", SaturatingAdd(_playerLevelVariable.Value(), 1)), true);
+            _completedLevelsInSessionVariable.Value(
+                SaturatingAdd(_completedLevelsInSessionVariable.Value(), 1));
             _harmonyGroveHandler.AddTiles(board.TilesCollected());
             _riverRaceSystem.OnGameWon();
             // The win screen still sees the level that was just won.
             _winState.Activate();
-            _playerLevelVariable.Value(_playerLevelVariable.Value() + 1);
+            _playerLevelVariable.Value(SaturatingAdd(_playerLevelVariable.Value(), 1));
             break;
         default:
             break;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/Saturating.h"
+
 namespace mahjong {
 
 GameplayTopBar::GameplayTopBar(BoardManager& boardManager, IntVariable& playerLevelVariable,
@@ -35,7 +37,7 @@ void GameplayTopBar::ReloadView() {
     visible = !_tutorial.HidesTopBar();
     showsProgression = board.IsProgressionGame();
     showsDaily = board.IsDailyChallengeGame();
-    levelNumber = _playerLevelVariable.Value() + 1;
+    levelNumber = SaturatingAdd(_playerLevelVariable.Value(), 1);
     pairs = board.IsAdventureGame() ? 0 : static_cast<int>(board.AllCombinations().size());
     tilesCollected = board.TilesCollected();
     const bool dailyTileInStock =

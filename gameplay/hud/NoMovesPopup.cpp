@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Saturating.h"
+
 namespace mahjong {
 
 NoMovesPopup::NoMovesPopup(Wiring w)
@@ -42,7 +44,7 @@ void NoMovesPopup::Disable() {
 
 void NoMovesPopup::OnOpened() {
     _placement.clear();
-    _noMovesShownCountVariable.Value(_noMovesShownCountVariable.Value() + 1);
+    _noMovesShownCountVariable.Value(SaturatingAdd(_noMovesShownCountVariable.Value(), 1));
     ReloadView();
     _slideTask.Cancel();
     _slideTask = _tasks.Start(SlideIn());
@@ -66,7 +68,7 @@ void NoMovesPopup::ReloadView() {
         showsBomb = false;
         const PowerUpPackData& pack = _powerUps.shufflePackConfig.Value();
         showsBuyOffer = handler.GetPowerUpCount(PowerUps::Shuffle) == 0 && pack.active &&
-                        _playerLevelVariable.Value() + 1 >= pack.min_level;
+                        SaturatingAdd(_playerLevelVariable.Value(), 1) >= pack.min_level;
     } else {
         showsBomb = handler.CanUsePowerUp(PowerUps::Bomb, false, false);
         showsBuyOffer = false;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/Saturating.h"
+
 namespace mahjong {
 
 PowerUpButton::PowerUpButton(Wiring w)
@@ -72,7 +74,7 @@ void PowerUpButton::Tap() {
 
 void PowerUpButton::Use() {
     if (_usageState && !_uiSystem.IsCurrent(*_usageState)) return;
-    if (_usageCounterVariable) _usageCounterVariable->Value(_usageCounterVariable->Value() + 1);
+    if (_usageCounterVariable) _usageCounterVariable->Value(SaturatingAdd(_usageCounterVariable->Value(), 1));
     _sounds.PlaySound(fmt::format("power_up_{}", PowerUpName(_powerUp)));
     InventoryResource* resource = _handler.Resource(_powerUp);
     if (resource && !resource->TrySpend(1, "use_power_up")) return;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include "base/Saturating.h"
 
 namespace mahjong {
 
@@ -159,7 +160,8 @@ void UIBehaviour_Home::Deactivated() {
 }
 
 void UIBehaviour_Home::OnPlayClicked() {
-    _w.analyticsHandler.SendFtueEvent(fmt::format("tap_level_{}", _w.playerLevelVariable.Value() + 1), true);
+    _w.analyticsHandler.SendFtueEvent(
+        fmt::format("tap_level_{}", SaturatingAdd(_w.playerLevelVariable.Value(), 1)), true);
     _w.haptics.MediumImpact();
     _w.gameFlow.PlayProgression(PlaySource);
 }

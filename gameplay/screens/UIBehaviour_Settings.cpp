@@ -1,5 +1,6 @@
 #include "gameplay/screens/UIBehaviour_Settings.h"
 
+#include "base/Saturating.h"
 #include "gameplay/shell/LocalizationService.h"
 
 namespace mahjong {
@@ -125,7 +126,7 @@ void UIBehaviour_Settings::Build() {
 bool UIBehaviour_Settings::AutoCompleteRowsShown() const {
     if (!_w.autoCompleteConfig) return false;
     const AutoCompleteData& data = _w.autoCompleteConfig->Value();
-    return data.enabled && _w.playerLevelVariable.Value() + 1 >= data.min_level;
+    return data.enabled && SaturatingAdd(_w.playerLevelVariable.Value(), 1) >= data.min_level;
 }
 
 bool UIBehaviour_Settings::SupportRowsShown() const {

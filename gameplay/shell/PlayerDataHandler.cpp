@@ -2,6 +2,7 @@
 
 #include "app/facade/Commands.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "gameplay/shell/ShellKeys.h"
 
 namespace mahjong {
@@ -41,7 +42,7 @@ void PlayerDataHandler::Disable() {
 }
 
 void PlayerDataHandler::SetDisplayedPlayerLevel() {
-    _playerDisplayedLevelVariable.Value(_playerLevelVariable.Value() + 1);
+    _playerDisplayedLevelVariable.Value(SaturatingAdd(_playerLevelVariable.Value(), 1));
 }
 
 void PlayerDataHandler::OnMainInitHandled() {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "board/BoardData.h"
 #include "board/GameData.h"
 #include "board/TileData.h"
@@ -208,7 +209,8 @@ Task<bool> ThemesHandler::LoadTileAssets(std::string id) {
 void ThemesHandler::LoadTilesCollection() {
     if (!IsInitialized) return;
     std::vector<std::string> names;
-    if (collectionNameForLevel) names.push_back(collectionNameForLevel(_playerLevelVariable.Value() + 1));
+    if (collectionNameForLevel)
+        names.push_back(collectionNameForLevel(SaturatingAdd(_playerLevelVariable.Value(), 1)));
     if (adventureCollectionName) names.push_back(adventureCollectionName());
     for (const auto& name : names) {
         if (name.empty() || !usedTileSetIds) continue;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "board/Text.h"
 #include "gameplay/board/BoardDataVariable.h"
 #include "gameplay/board/BoardManager.h"
@@ -65,12 +66,12 @@ std::vector<ReactiveVariableBase*> AnalyticsHandler::SavedVariables() {
 
 void AnalyticsHandler::OnMainInitialized() {
     // The framework counts sessions; this build has no framework session, so a launch is one.
-    _sessionCountVariable.Value(_sessionCountVariable.Value() + 1);
+    _sessionCountVariable.Value(SaturatingAdd(_sessionCountVariable.Value(), 1));
     const int64_t now = _clock.UtcNow();
     const int64_t last = _lastPlayedTimeVariable.Value().unixSeconds;
     // A first launch has no earlier one to return from: it only stores its time.
     if (last >= kYear2000 && now - last >= kDaySeconds) {
-        const int days = _retentionDaysVariable.Value() + 1;
+        const int days = SaturatingAdd(_retentionDaysVariable.Value(), 1);
         _retentionDaysVariable.Value(days);
         if (days <= kLastReportedReturnDay) SendEvent(fmt::format("active_days_{}", days));
     }

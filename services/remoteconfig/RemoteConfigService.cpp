@@ -54,10 +54,14 @@ RemoteConfigService::RemoteConfigService(Dispatcher& dispatcher, Options options
     if (_options.cache != nullptr) {
         const std::string cached = _options.cache->GetString(kCacheKey);
         if (!cached.empty()) {
-            if (auto values = ParseRemoteConfigValues(cached)) {
+            std::string error;
+            if (auto values = ParseRemoteConfigValues(cached, &error)) {
                 _fetched = std::move(*values);
             } else {
-                Log::Error("The cached remote configuration is unreadable; ignoring it");
+                // Dropped, so that the next start does not meet it again.
+                Log::Error("The cached remote configuration is unreadable ({}); dropping it", error);
+                _options.cache->DeleteKey(kCacheKey);
+                _options.cache->Save();
             }
         }
         _selectedPreset = _options.cache->GetString(kPresetKey);
@@ -154,7 +158,8 @@ void RemoteConfigService::OnFetched(RemoteConfigFetchResult result) {
         activated = result.values != _fetched;
         _fetched = std::move(result.values);
         if (_options.cache != nullptr) {
-            nlohmann::ordered_json cache = nlohmann::ordered_json::object();
+            // The values are sorted already; an ordered object would look every key up.
+            nlohmann::json cache = nlohmann::json::object();
             for (const auto& [key, value] : _fetched)
                 cache[key] = value;
             _options.cache->SetString(kCacheKey,

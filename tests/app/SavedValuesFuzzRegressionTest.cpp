@@ -39,6 +39,20 @@ TEST(JsonRecordFuzzTest, NumbersThatDoNotFitTheirIntegerMemberAreRefused) {
     }
 }
 
+// Whole numbers wrapped: 4294967297 read into an int as 1.
+TEST(JsonRecordFuzzTest, WholeNumbersOutsideTheMemberRangeAreRefused) {
+    for (const char* text :
+         {R"({"level":4294967297})", R"({"level":2147483648})", R"({"level":-2147483649})",
+          R"({"stamp":18446744073709551615})", R"({"weights":[1,4294967296]})", R"({"shade":2147483648})"}) {
+        EXPECT_THROW(FromJsonText<FuzzRecord>(text), std::out_of_range) << text;
+    }
+    const FuzzRecord edge = FromJsonText<FuzzRecord>(
+        R"({"level":-2147483648,"stamp":9223372036854775807,"weights":[2147483647]})");
+    EXPECT_EQ(edge.level, std::numeric_limits<int>::min());
+    EXPECT_EQ(edge.stamp, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(edge.weights, (std::vector<int>{2147483647}));
+}
+
 TEST(JsonRecordFuzzTest, FractionalNumbersThatFitStillRead) {
     const FuzzRecord record = FromJsonText<FuzzRecord>(
         R"({"level":2147483647.5,"stamp":-1e18,"weights":[2.9,-3.5],"scale":1e300})");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 
 #include "TempDir.h"
 #include "app/storage/SqlitePreferencesStore.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 
 namespace mahjong {
@@ -137,7 +141,9 @@ TEST(SqlitePreferencesStore, ADamagedPageIsDetectedAndTheFileKept) {
     EXPECT_EQ(QuarantinedFiles(dir).size(), 1u);
 }
 
-TEST(SqlitePreferencesStore, ADatabaseOfAnotherShapeIsMovedAside) {
+// A plain SQL error (here a table of another shape, as a later version might leave) is no
+// damage: the file is sound and must not be moved aside.
+TEST(SqlitePreferencesStore, ASoundDatabaseThatFailsAQueryIsKeptAndNotWritten) {
     TempDir dir;
     const std::string path = dir.File("save.db");
     sqlite3* db = nullptr;
@@ -145,11 +151,107 @@ TEST(SqlitePreferencesStore, ADatabaseOfAnotherShapeIsMovedAside) {
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER, blob BLOB)", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    auto store = SqlitePreferencesStore::Open(path);
+    ScopedLogCapture log;
+    auto store = OpenPreferencesStore(dir.Path().string());
     ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->QuarantinedPath().empty());
-    store->SetString("k", "v");
+    EXPECT_TRUE(QuarantinedFiles(dir).empty());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(store->Problem(), SaveProblem::ReadOnly);
+}
+
+TEST(SqlitePreferencesStore, TheQuarantineNameIsStampedFromTheClock) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    WriteFile(path, "not a database at all, but long enough to be looked at as one.............");
+    FakeClock clock(1767225600.0 + 3 * 3600 + 4 * 60 + 5);  // 2026-01-01 03:04:05 UTC
+    ScopedLogCapture log;
+    auto store = SqlitePreferencesStore::Open(path, &clock);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->QuarantinedPath(), path + ".corrupt-20260101-030405");
+}
+
+TEST(SqlitePreferencesStore, ASecondCopyReadsTheSaveAndWritesNothing) {
+    TempDir dir;
+    auto first = OpenPreferencesStore(dir.Path().string());
+    first->SetString("level", "649");
+    ASSERT_TRUE(first->Save());
+    EXPECT_EQ(first->Problem(), SaveProblem::None);
+    {
+        ScopedLogCapture log;
+        auto second = OpenPreferencesStore(dir.Path().string());
+        EXPECT_TRUE(log.Contains("Another copy of the game"));
+        EXPECT_EQ(second->Problem(), SaveProblem::OtherCopy);
+        EXPECT_EQ(second->GetString("level"), "649");
+        second->SetString("level", "1");
+        EXPECT_FALSE(second->Save());
+        EXPECT_EQ(second->GetString("level"), "1") << "play goes on in memory";
+    }
+    first.reset();
+    auto again = OpenPreferencesStore(dir.Path().string());
+    EXPECT_EQ(again->Problem(), SaveProblem::None) << "the lock goes with its holder";
+    EXPECT_EQ(again->GetString("level"), "649");
+}
+
+TEST(SqlitePreferencesStore, ASaveIntoALockedFileFailsAtOnceAndGoesThroughOnceTheLockIsGone) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto store = SqlitePreferencesStore::Open(path);
+    store->SetString("level", "648");
+    ASSERT_TRUE(store->Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ScopedLogCapture log;
+    store->SetString("level", "649");
+    for (int i = 0; i < SqlitePreferencesStore::kBusyFailuresToReport; ++i) {
+        EXPECT_EQ(store->Problem(), SaveProblem::None) << "a passing lock is not reported";
+        EXPECT_FALSE(store->Save());
+    }
+    EXPECT_EQ(store->Problem(), SaveProblem::Failing);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
     EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->Problem(), SaveProblem::None);
+    store.reset();
+    EXPECT_EQ(SqlitePreferencesStore::Open(path)->GetString("level"), "649");
+}
+
+// A full disk, made with the file size limit: saves fail, the changes stay pending, and the
+// first save after space returns writes them all.
+TEST(SqlitePreferencesStore, AFullDiskKeepsTheChangesUntilSpaceReturns) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto store = SqlitePreferencesStore::Open(path);
+    store->SetString("small", "1");
+    ASSERT_TRUE(store->Save());
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    ScopedLogCapture log;
+    bool failed = false;
+    for (int i = 0; i < 8 && !failed; ++i) {
+        store->SetString("big" + std::to_string(i), std::string(40 * 1024, 'x'));
+        failed = !store->Save();
+    }
+    const SaveProblem problem = store->Problem();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(problem, SaveProblem::Failing);
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->Problem(), SaveProblem::None);
+    EXPECT_TRUE(store->IntegrityOk());
+    const std::string wal = path + "-wal";
+    EXPECT_LE(fs::exists(wal) ? fs::file_size(wal) : 0, 256u * 1024)
+        << "the log is cut back after the checkpoint";
+    const std::vector<std::string> keys = store->Keys();
+    store.reset();
+    auto reopened = SqlitePreferencesStore::Open(path);
+    EXPECT_EQ(reopened->Keys(), keys);
 }
 
 TEST(SqlitePreferencesStore, AnUnusablePathIsLeftAloneAndTheGameRunsInMemory) {
@@ -161,6 +263,7 @@ TEST(SqlitePreferencesStore, AnUnusablePathIsLeftAloneAndTheGameRunsInMemory) {
     EXPECT_TRUE(fs::is_directory(dir.Path() / "save.db"));
     EXPECT_TRUE(QuarantinedFiles(dir).empty());
     EXPECT_TRUE(log.Contains("will not persist"));
+    EXPECT_EQ(store->Problem(), SaveProblem::ReadOnly);
     store->SetString("k", "v");
     EXPECT_TRUE(store->Save());
 }

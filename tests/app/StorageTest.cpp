@@ -166,6 +166,23 @@ TEST(Storage, AFailedCommitIsCarriedByTheNextSave) {
     EXPECT_EQ(store.Committed().at("PlayerData_Level"), "5");
 }
 
+// The last change before the disk filled up must not wait for another change to be saved.
+TEST(Storage, AFailedCommitIsRetriedByTheLoopWithoutAFurtherChange) {
+    MemoryPreferencesStore store;
+    Launch launch(store);
+    launch.Start();
+    store.FailSaves(true);
+    launch.level.Value(5);
+    launch.loop.Step();
+    const int attempts = store.SaveAttempts();
+    launch.loop.Advance(TessalyGameData::kMaxRetrySeconds * 3);
+    EXPECT_GT(store.SaveAttempts(), attempts) << "retried";
+    EXPECT_LT(store.SaveAttempts(), attempts + 10) << "with a growing pause, not every frame";
+    store.FailSaves(false);
+    launch.loop.Advance(TessalyGameData::kMaxRetrySeconds + 1);
+    EXPECT_EQ(store.Committed().at("PlayerData_Level"), "5");
+}
+
 TEST(Storage, LegacyDataCountsAsLoadedAndIsWrittenOut) {
     MemoryPreferencesStore store;
     store.SetString("Coins", "250");

@@ -156,8 +156,13 @@ TEST(SavedBoard, UnreadableTextIsAnErrorNamingTheMember) {
 TEST(SavedBoard, DeeplyNestedOrHostileTextDoesNotCrash) {
     std::string deep(100000, '[');
     EXPECT_FALSE(BoardData::FromJson(deep));
-    std::string nested = "{\"Later\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    std::string nested = "{\"Later\":" + std::string(30, '[') + std::string(30, ']') + "}";
     EXPECT_TRUE(BoardData::FromJson(nested)) << "unknown members are skipped whatever they hold";
+    // Deeper than any record nests: unreadable, before anything walks it.
+    std::string error;
+    nested = "{\"Later\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    EXPECT_FALSE(BoardData::FromJson(nested, &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
     EXPECT_FALSE(BoardData::FromJson(std::string("{\"Id\":\"\xff\"}")));
 }
 

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "apps/tool/DealCommand.h"
 #include "apps/tool/Tool.h"
 #include "board/BoardData.h"
 #include "tests/board/RulesTestSupport.h"
@@ -15,6 +19,21 @@ namespace mahjong {
 namespace {
 
 constexpr const char* kExample = "10003|-1,512,-1,-1,-1|1;35|0;1|2;3||0;2;100004;6";
+
+// A generated level of that many positions in one layer, two grid units apart.
+std::string ManyPositions(std::size_t count) {
+    std::string level = "1|-1||";
+    for (std::size_t i = 0; i < count; ++i)
+        level += (i ? ";" : "") + std::to_string((i / 50) * 2 * 100 + (i % 50) * 2);
+    return level;
+}
+
+// Throws as a programming error deep in the deal would (an .at() out of range).
+class FaultyRandom final : public IRandom {
+public:
+    int Range(int, int) override { throw std::out_of_range("vector::_M_range_check"); }
+    float Value() override { throw std::out_of_range("vector::_M_range_check"); }
+};
 
 struct ToolRun {
     int status;
@@ -87,6 +106,15 @@ TEST(ToolDeal, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"shuffle"}, "unknown sub-command \"shuffle\""},
         {{}, "subcommand"},
         {{"deal", "--level", "bad\nid|1|1|0;1|0;2"}, "level id \"bad id\""},
+        // Faces and codes that are not integers are skipped; a level left without tiles is not dealt.
+        {{"deal", "--level", "10003|-1||\u0660;\u0662"}, "--level: the level has no tiles"},
+        {{"deal", "--level", "10003|-1||"}, "no tiles"},
+        {{"deal", "--level", ManyPositions(kMaxDealPositions + 2)}, "more than the 1000 the tool deals"},
+        {{"deal", "--level", "1|-1||" + std::string(kMaxDealLevelBytes, ';')}, "bytes, more than the"},
+        {{"deal", "--level-file", "/nonexistent/level.txt"}, "--level-file /nonexistent/level.txt"},
+        {{"deal", "--level-file", "/dev/zero"}, "not a regular file"},
+        {{"deal", "--level-file", "/tmp"}, "not a regular file"},
+        {{"deal", "--level-file", "/dev/null", "--level", kExample}, "exactly one"},
     };
     for (const auto& [args, mentions] : cases) {
         ToolRun run = Tool(args);
@@ -125,6 +153,32 @@ TEST(ToolDeal, GeneratedLayoutsAreDealtWithTheirWinnableMoves) {
     EXPECT_EQ(other.Seed, 4712);
     EXPECT_NE(other.WinnableMoves, a.WinnableMoves);
     EXPECT_TRUE(ClearedByWinnableMoves(other));
+}
+
+TEST(ToolDeal, ALevelFileDealsAsTheSameLevelOnTheCommandLine) {
+    const std::string level = testlayouts::GeneratedLevelString("30002", 4711, testlayouts::Pyramid36());
+    const std::string path = ::testing::TempDir() + "tool-deal-level.txt";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << level << "\r\n";
+    ToolRun fromFile = Tool({"deal", "--level-file", path});
+    ToolRun inline_ = Tool({"deal", "--level", level});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, inline_.out);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << level << "\n" << kExample << "\n";
+    ToolRun twoLines = Tool({"deal", "--level-file", path});
+    EXPECT_EQ(twoLines.status, 2);
+    EXPECT_NE(twoLines.err.find("more than one line"), std::string::npos) << twoLines.err;
+    std::remove(path.c_str());
+}
+
+// Only bad input is exit 2: a fault of the tool is reported as such, with exit 1.
+TEST(ToolDeal, AProgrammingErrorIsAnInternalErrorNotBadInput) {
+    std::ostringstream out;
+    std::ostringstream err;
+    FaultyRandom random;
+    const int status = RunTool({"deal", "--level", "10003|-1|1;35|0;1|2;3||0;2;100004;6"}, out, err, random);
+    EXPECT_EQ(status, 1) << err.str();
+    EXPECT_NE(err.str().find("internal error"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(ToolDeal, HelpGoesToStdout) {

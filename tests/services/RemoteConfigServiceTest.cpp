@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -170,6 +172,61 @@ TEST_F(RemoteConfigServiceTest, ANextRunStartsFromTheCacheAndAFailedFetchKeepsIt
     EXPECT_FALSE(activated);
     EXPECT_EQ(second->GetString("no_ads_offers"), R"({"min_level":9})");
     EXPECT_TRUE(log.Contains("offline"));
+}
+
+TEST_F(RemoteConfigServiceTest, HostileOverrideFilesAreRefusedWithoutHangingOrCrashing) {
+    const std::string deep =
+        "{\"no_ads_offers\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string manyKeys = "{";
+    for (int i = 0; i < 100000; ++i)
+        manyKeys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    manyKeys += "\"greeting\": \"many\"}";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* logged;  // null: read as values
+    };
+    const Case cases[] = {
+        {"deep nesting", [&](const std::string& p) { std::ofstream(p) << deep; }, "nested deeper than"},
+        {"too large",
+         [&](const std::string& p) { std::ofstream(p) << std::string(kMaxRemoteConfigBytes + 1, ' '); },
+         "more than the"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"100,000 keys", [&](const std::string& p) { std::ofstream(p) << manyKeys; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path("data/remote_config.json");
+        fs::create_directories(fs::path(path).parent_path());
+        fs::remove(path);
+        c.make(path);
+        ScopedLogCapture log;
+        auto service = MakeService(false);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.Contains(c.logged));
+            EXPECT_EQ(service->GetString("greeting"), R"(hello)") << "the defaults hold";
+        } else {
+            EXPECT_EQ(service->GetString("greeting"), "many");
+            EXPECT_EQ(service->GetString("k99999"), "99999");
+        }
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, AnUnreadableCacheIsDroppedAndTheStartGoesOn) {
+    // As a crash-looping start left it: text too deep for a recursive writer.
+    store.SetString(RemoteConfigService::kCacheKey,
+                    "{\"no_ads_offers\": " + std::string(200000, '[') + std::string(200000, ']') + "}");
+    store.Save();
+    ScopedLogCapture log;
+    auto service = MakeService(false);
+    EXPECT_TRUE(log.Contains("cached remote configuration is unreadable"));
+    EXPECT_EQ(service->GetString("no_ads_offers"), R"({"enabled":true,"min_level":5})")
+        << "the defaults hold";
+    EXPECT_FALSE(store.Committed().count(RemoteConfigService::kCacheKey))
+        << "the next start does not meet it";
 }
 
 TEST_F(RemoteConfigServiceTest, CallersDuringARunningFetchShareItsAnswer) {
