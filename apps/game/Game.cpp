@@ -90,6 +90,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
       _rewardedAds(engine.MainDispatcher()),
+      _fireworks(engine),
       _storeService(engine.MainDispatcher()),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _rewardedAds, _fireworks, _initializer.mainInitHandled,
@@ -106,7 +107,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
-      _hudViews(_shell.screens, _core, _hud, _powerUps) {
+      _hudViews(_shell.screens, _core, _hud, _powerUps),
+      _inputsBlocker(_core.inputsHandler.Processes(), nullptr) {
     _analytics.SetBoardManager(&_game.boardManager);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -125,6 +127,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
     _updateHook = engine.Loop().AddUpdate([this] { _updaters.Tick(_engine.Loop().DeltaTime()); });
     _lateHook = engine.Loop().AddLateUpdate([this] { FollowScreen(); });
+    _inputBlocker = engine.GetInput().AddBlocker([this] { return _inputsBlocker.Blocks(); });
     _engine.GetRenderer().SetClearColor(Color::Rgb8(38, 52, 60));
     _engine.GetLocalization().Load("en");
     FollowScreen();
@@ -134,6 +137,7 @@ Game::~Game() {
     _shell.Disable();
     _engine.Loop().RemoveHook(_updateHook);
     _engine.Loop().RemoveHook(_lateHook);
+    _engine.GetInput().RemoveBlocker(_inputBlocker);
     // Routines of the game may hold references to what goes below.
     _engine.Tasks().CancelAll();
     _engine.Tweens().KillAll();
@@ -147,6 +151,7 @@ void Game::Start() {
     _powerUps.Enable();
     _hud.Enable();
     _themes.Enable();
+    _inputsBlocker.Start();
     // After the core, which makes home current: the shell opens on the loading screen.
     _shell.Enable();
     _gameData.Enable();

@@ -24,14 +24,19 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "features/adventure/AdventuresGameplayLogic.h"
+#include "features/adventure/AdventuresSystem.h"
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/grove/HarmonyGroveHandler.h"
+#include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
+#include "gameplay/doubles/InstantRewardedAds.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "gameplay/hud/HudContext.h"
-#include "gameplay/hud/HudScreens.h"
+#include "gameplay/input/InputsBlocker.h"
 #include "gameplay/powerups/PowerUpsContext.h"
-#include "gameplay/shell/ShellContext.h"
+#include "gameplay/powerups/SceneFireworksAnimator.h"
+#include "gameplay/screens/HudScreens.h"
+#include "gameplay/screens/ShellContext.h"
 #include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
 #include "gameplay/views/TileAnimationsHandler.h"
@@ -39,8 +44,6 @@
 #include "monetization/ads/AdsDisplayHandler.h"
 #include "monetization/analytics/AnalyticsHandler.h"
 #include "monetization/noads/NoAdsHandler.h"
-#include "services/events/AdventuresSystem.h"
-#include "services/events/RiverRaceSystem.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
 namespace mahjong {
@@ -139,7 +142,7 @@ private:
     // No ad network and no store in this build: rewarded ads reward at once, the store is the
     // local stand-in.
     InstantRewardedAds _rewardedAds;
-    HeadlessFireworksAnimator _fireworks;
+    SceneFireworksAnimator _fireworks;
     StoreService _storeService;
     PowerUpsContext _powerUps;
     HudContext _hud;
@@ -148,6 +151,10 @@ private:
     StorageSystem _storage;
     ShellContext _shell;
     HudViews _hudViews;
+    // The full-screen touch blocker: while any blocker process runs, the engine's input
+    // ignores presses everywhere (board, buttons, popups).
+    InputsBlocker _inputsBlocker;
+    int _inputBlocker = 0;
 
     bool _loaded = false;
     int _lateHook = 0;

@@ -18,9 +18,9 @@
 
 #include "apps/game/Demo.h"
 #include "apps/game/Game.h"
-#include "gameplay/screens/ScreenButtons.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "gameplay/screens/ScreenButtons.h"
 
 using namespace mahjong;
 
@@ -121,7 +121,10 @@ void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
             if (!parse(a, limit))
                 return Result::BadArguments("expected a button name and a number of seconds");
             const ScreenButtons& buttons = game.Shell().Buttons();
-            bool shown = FramesUntil(engine, limit, [&] { return buttons.ScreenPosition(a[0]).has_value(); });
+            // A button under the touch blocker cannot be tapped yet.
+            bool shown = FramesUntil(engine, limit, [&] {
+                return buttons.ScreenPosition(a[0]).has_value() && !engine.GetInput().Blocked();
+            });
             if (engine.QuitRequested()) return Result::Quit(0);
             if (!shown)
                 return Result::Fail(1, fmt::format("no button \"{}\" on screen within {} s (buttons: {})",

@@ -7,7 +7,6 @@
 
 #include "base/Log.h"
 #include "gameplay/board/BlockerProcessScope.h"
-#include "gameplay/flow/GameplayManager.h"
 
 namespace mahjong {
 
@@ -36,6 +35,7 @@ BoardManager::BoardManager(Wiring w)
     : _boardDataVariable(w.boardDataVariable),
       _boardDataDailyChallengeVariable(w.boardDataDailyChallengeVariable),
       _boardDataAdventuresVariable(w.boardDataAdventuresVariable),
+      _gameFlow(w.gameFlow),
       _wisdomChallengeHandler(w.wisdomChallengeHandler),
       _tileAnimationsHandler(w.tileAnimationsHandler),
       _inputsHandler(w.inputsHandler),
@@ -126,7 +126,7 @@ void BoardManager::UnsubscribeDataChanged(int handle) {
 
 // --- board and layout ---
 
-void BoardManager::InitializeBoard(LevelData& level, bool animate) {
+bool BoardManager::InitializeBoard(LevelData& level, bool animate) {
     // The views let go of the old tiles before the deal replaces them.
     ResetBoard();
     mahjong::BoardData& board = BoardData();
@@ -148,7 +148,7 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
         board.InitializeAdventureTiles(level);
     } catch (const std::exception& e) {
         Log::Error("Could not deal level {}: {}", level.Id(), e.what());
-        return;
+        return false;
     }
 
     CreateTileViews();
@@ -156,6 +156,7 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
 
     _onBoardInitializedEvent.Invoke();
     _boardDataChangedEvent.Invoke();
+    return true;
 }
 
 void BoardManager::RestoreBoard() {
@@ -202,7 +203,7 @@ void BoardManager::OnGameplayReady() {
     } else if (board.IsDailyChallengeGame()) {
         _analyticsHandler.SendFtueEvent("start_daily", false);
     }
-    if (_gameplayManager) _gameplayManager->StartGameplay();
+    _gameFlow.StartGameplay();
 }
 
 void BoardManager::ResetBoard() {
@@ -213,6 +214,7 @@ void BoardManager::ResetBoard() {
         task.Cancel();
     _matchTasks.clear();
     _matchingTiles.clear();  // those matches never end now
+    OnBoardResetEvent.Invoke();
     _boardView.Reset();
 }
 
@@ -248,6 +250,16 @@ void BoardManager::LeaveGameplay() {
 }
 
 // --- player input ---
+
+void BoardManager::OnTileTapped(TileData& tile, bool viewMoving) {
+    if (tile.IsFloatingItem()) {
+        if (ITileView* view = _boardView.GetTileView(tile.ID())) view->Wobble({});
+        return;
+    }
+    if (_inputsHandler.GameplayBlocked() || tile.IsMerged() || !tile.IsClickable()) return;
+    if (tile.IsInteractable() && viewMoving) return;
+    OnTileClicked(tile);
+}
 
 void BoardManager::OnTileClicked(TileData& tile) {
     const int selectedId = _selectedTileIdVariable.Value();
@@ -407,10 +419,8 @@ void BoardManager::OnTilesMatched(const std::vector<TileData*>& tiles) {
     CollectFreeFloatingItems();
     OnMoveCompletedEvent.Invoke();
     OnTilesMatchCancelled(tiles);
-    if (_matchingTiles.empty() && !_inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp) &&
-        _gameplayManager) {
-        _tasks.Start(_gameplayManager->CheckGameState(false));
-    }
+    if (_matchingTiles.empty() && !_inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp))
+        _tasks.Start(_gameFlow.CheckGameState(false));
 }
 
 void BoardManager::CollectFreeFloatingItems() {
@@ -585,9 +595,9 @@ Task<> BoardManager::ShowAutoCompleteGameAnimation(bool realMoves, double delay)
         if (pair.size() < 2) break;
 
         TryMatchTiles({pair[0], pair[1]}, true, false, false);
-        if (*finish && _gameplayManager) {
+        if (*finish) {
             wonByForce = true;
-            _tasks.Start(_gameplayManager->CheckGameState(true));
+            _tasks.Start(_gameFlow.CheckGameState(true));
             break;
         }
         co_await Delay(delay);
@@ -598,9 +608,8 @@ Task<> BoardManager::ShowAutoCompleteGameAnimation(bool realMoves, double delay)
     blocker.Release();
     // A clean-up that ran out of pairs with tiles left would otherwise leave the finished
     // adventure board waiting for a check that never comes.
-    if (!realMoves && !wonByForce && _gameplayManager && BoardData().HasAnyTileOnBoard()) {
-        _tasks.Start(_gameplayManager->CheckGameState(true));
-    }
+    if (!realMoves && !wonByForce && BoardData().HasAnyTileOnBoard())
+        _tasks.Start(_gameFlow.CheckGameState(true));
 }
 
 }  // namespace mahjong

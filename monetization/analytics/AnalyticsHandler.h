@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/variables/ValueVariables.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 
 namespace mahjong {
 
