@@ -182,6 +182,9 @@ std::vector<TileData*> BoardData::HintMove(bool useWinnableMoves, int32_t seed, 
                    !t->IsFloatingItem() && (allowMemoryEffects || !t->IsMemoryEffect());
         };
         for (const MoveData& move : WinnableMoves) {
+            // The recorded solution may end with an empty move (after the last floating
+            // items); it removes nothing, so it is no hint.
+            if (move.IDs.empty()) continue;
             std::vector<TileData*> tiles;
             tiles.reserve(move.IDs.size());
             bool all = true;

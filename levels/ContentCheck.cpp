@@ -12,6 +12,7 @@
 #include "base/Random.h"
 #include "board/GameData.h"
 #include "board/LevelData.h"
+#include "board/PowerUps.h"
 #include "board/Text.h"
 #include "levels/JsonLines.h"
 #include "levels/LevelsContent.h"
@@ -76,6 +77,7 @@ public:
         CheckLevelFiles();
         CheckBuckets();
         CheckRecords();
+        CheckItemNames();
         return std::move(_result);
     }
 
@@ -225,6 +227,52 @@ private:
                 }
             }
         }
+    }
+
+    // Rewards and packs name inventory resources in item entries ({"item", "amount", ...});
+    // a name that is no resource would fill a counter that nothing shows or saves.
+    void CheckItemNames() {
+        for (const std::string& name : _files.ListFiles("config", ".json")) {
+            const std::string path = "config/" + name;
+            const std::optional<std::string> text = _files.ReadText(path);
+            if (!text) continue;
+            const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+            if (root.is_discarded()) continue;  // reported with its record when it is one
+            const JsonLines lines(*text);
+            CheckItemNames(root, "", path, lines);
+        }
+    }
+
+    void CheckItemNames(const nlohmann::json& value, const std::string& pointer, const std::string& path,
+                        const JsonLines& lines) {
+        if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i)
+                CheckItemNames(value[i], fmt::format("{}/{}", pointer, i), path, lines);
+            return;
+        }
+        if (!value.is_object()) return;
+        const auto item = value.find("item");
+        if (item != value.end() && item->is_string() && value.contains("amount") &&
+            !IsResourceName(item->get<std::string>())) {
+            Problem(path, lines.LineOf(pointer + "/item"),
+                    fmt::format("item \"{}\" is no inventory resource (one of {})", item->get<std::string>(),
+                                ResourceNames()));
+        }
+        for (const auto& [key, member] : value.items())
+            CheckItemNames(member, pointer + "/" + key, path, lines);
+    }
+
+    static bool IsResourceName(const std::string& name) {
+        for (PowerUps powerUp : AllPowerUps)
+            if (name == PowerUpName(powerUp)) return true;
+        return false;
+    }
+
+    static std::string ResourceNames() {
+        std::vector<std::string> names;
+        for (PowerUps powerUp : AllPowerUps)
+            names.emplace_back(PowerUpName(powerUp));
+        return fmt::format("{}", fmt::join(names, ", "));
     }
 
     void CheckProgression(const LevelsProgressionData& progression, const std::string& path,

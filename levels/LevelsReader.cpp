@@ -160,6 +160,16 @@ std::optional<LevelData> LevelsReader::GetLevelData(const BoardData& boardData) 
     return level;
 }
 
+std::optional<LevelData> LevelsReader::GetFallbackLevelData(LevelDifficulty difficulty) const {
+    const std::optional<std::string> text = RandomLevelOf(FallbackBucket);
+    std::optional<LevelData> level = text ? Parse(*text, difficulty) : std::nullopt;
+    if (!level) return std::nullopt;
+    level->InitializeConfigs(DealtType(*level), 0);
+    level->InitializeEffectTiles(nullptr, &_effectTilesParameters.Value(), GetDataForBucket(level->Bucket()),
+                                 _random);
+    return level;
+}
+
 std::string LevelsReader::GetLevelId(int32_t currentId, bool next) const {
     const std::string prefix = fmt::format("{}|", currentId);
     auto neighbour = [&](const std::vector<std::string>& lines) -> std::optional<std::string> {

@@ -80,6 +80,9 @@ public:
                                           LevelDifficulty difficulty) const;
     // The level of an adventure game, configured from the board's fields.
     std::optional<LevelData> GetLevelData(const BoardData& boardData) const;
+    // A random level of the fallback bucket, for a game whose own level cannot be dealt;
+    // none when that bucket has no level that reads.
+    std::optional<LevelData> GetFallbackLevelData(LevelDifficulty difficulty) const;
 
     // The id of the level after (next) or before the current one, for the level review
     // tool: within the hand-made levels, then within the bucket, then across buckets in

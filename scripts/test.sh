@@ -5,26 +5,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+source scripts/ccache-env.sh
 
 jobs=$(nproc)
 run_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DMAHJONG_BENCH=OFF "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DMAHJONG_BENCH=OFF "${MAHJONG_LAUNCHER[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
-echo "== normal build"
+stage() { echo "== $* (at ${SECONDS}s)"; }
+
+stage "normal build"
 run_build build
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  echo "== window end-to-end (Xvfb)"
+  stage "window end-to-end (Xvfb)"
   scripts/window-e2e --build build
 else
   echo "== window end-to-end skipped: Xvfb or xdotool missing"
 fi
-echo "== browser end-to-end (emscripten, headless Chromium; skipped when it cannot be installed)"
+stage "browser end-to-end (emscripten, headless Chromium; skipped when it cannot be installed)"
 scripts/web-e2e
-echo "== sanitizer build (address, undefined)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-echo "== fuzz targets (libFuzzer; skipped without clang)"
+stage "sanitizer build (address, undefined)"
+# Line tables are all a sanitizer report needs, and -O1 runs the tests faster than -O0
+# while keeping every check.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+stage "fuzz targets (libFuzzer; skipped without clang)"
 bash scripts/fuzz.sh 10
+stage "all done"

@@ -185,7 +185,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                          },
                      .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}),
       _specialOfferView(_shell.screens, _specialOffers.offerState, _specialOffers.handler, _core.inputsHandler,
-                        _random) {
+                        _random),
+      _inputsBlocker(_core.inputsHandler.Processes(), nullptr) {
     _shell.screens.Add(_specialOfferView);
     if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _adsContext.network.SetEventSink([this](const std::string& name, const AdNetworkSimulator::Params& params) {
@@ -262,6 +263,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         WatchSaveProblem();
     });
     _lateHook = engine.Loop().AddLateUpdate([this] { FollowScreen(); });
+    _inputBlocker = engine.GetInput().AddBlocker([this] { return _inputsBlocker.Blocks(); });
     _engine.GetRenderer().SetClearColor(Color::Rgb8(38, 52, 60));
     _engine.GetLocalization().Load("en");
     FollowScreen();
@@ -271,6 +273,7 @@ Game::~Game() {
     _shell.Disable();
     _engine.Loop().RemoveHook(_updateHook);
     _engine.Loop().RemoveHook(_lateHook);
+    _engine.GetInput().RemoveBlocker(_inputBlocker);
     // Routines of the game may hold references to what goes below.
     _engine.Tasks().CancelAll();
     _engine.Tweens().KillAll();
@@ -287,6 +290,7 @@ void Game::Start() {
     _powerUps.Enable();
     _hud.Enable();
     _themes.Enable();
+    _inputsBlocker.Start();
     // Before the shell: a launch counts as a session before the first steps are reported.
     _analytics.Enable();
     // After the core, which makes home current: the shell opens on the loading screen.

@@ -25,16 +25,19 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "features/adventure/AdventuresGameplayLogic.h"
+#include "features/adventure/AdventuresSystem.h"
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/rewards/RewardsContext.h"
+#include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "gameplay/hud/HudContext.h"
-#include "gameplay/hud/HudScreens.h"
+#include "gameplay/input/InputsBlocker.h"
 #include "gameplay/powerups/PowerUpsContext.h"
 #include "gameplay/powerups/SceneFireworksAnimator.h"
-#include "gameplay/shell/ShellContext.h"
+#include "gameplay/screens/HudScreens.h"
+#include "gameplay/screens/ShellContext.h"
 #include "gameplay/shell/ShellGameFlow.h"
 #include "gameplay/themes/ThemesHandler.h"
 #include "gameplay/views/TileAnimationsHandler.h"
@@ -46,8 +49,6 @@
 #include "monetization/noads/NoAdsHandler.h"
 #include "services/analytics/EventLogAnalyticsService.h"
 #include "services/eventlog/EventLog.h"
-#include "services/events/AdventuresSystem.h"
-#include "services/events/RiverRaceSystem.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
@@ -176,6 +177,10 @@ private:
     AdsViews _adsViews;
     RewardsViews _rewardsViews;
     UIBehaviour_SpecialAdOffer _specialOfferView;
+    // The full-screen touch blocker: while any blocker process runs, the engine's input
+    // ignores presses everywhere (board, buttons, popups).
+    InputsBlocker _inputsBlocker;
+    int _inputBlocker = 0;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;

@@ -121,7 +121,10 @@ void AddFrontEndCommands(ScriptRunner& runner, Engine& engine, Game& game) {
             if (!parse(a, limit))
                 return Result::BadArguments("expected a button name and a number of seconds");
             const ScreenButtons& buttons = game.Shell().Buttons();
-            bool shown = FramesUntil(engine, limit, [&] { return buttons.ScreenPosition(a[0]).has_value(); });
+            // A button under the touch blocker cannot be tapped yet.
+            bool shown = FramesUntil(engine, limit, [&] {
+                return buttons.ScreenPosition(a[0]).has_value() && !engine.GetInput().Blocked();
+            });
             if (engine.QuitRequested()) return Result::Quit(0);
             if (!shown)
                 return Result::Fail(1, fmt::format("no button \"{}\" on screen within {} s (buttons: {})",

@@ -3,7 +3,7 @@
 // locked: no board gets a wisdom tile, and starting a game changes nothing.
 #include <optional>
 
-#include "gameplay/flow/IWisdomChallengeHandler.h"
+#include "gameplay/board/IWisdomChallengeHandler.h"
 
 namespace mahjong {
 

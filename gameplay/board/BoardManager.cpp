@@ -8,7 +8,6 @@
 #include "base/Log.h"
 #include "base/Saturating.h"
 #include "gameplay/board/BlockerProcessScope.h"
-#include "gameplay/flow/GameplayManager.h"
 
 namespace mahjong {
 
@@ -37,6 +36,7 @@ BoardManager::BoardManager(Wiring w)
     : _boardDataVariable(w.boardDataVariable),
       _boardDataDailyChallengeVariable(w.boardDataDailyChallengeVariable),
       _boardDataAdventuresVariable(w.boardDataAdventuresVariable),
+      _gameFlow(w.gameFlow),
       _wisdomChallengeHandler(w.wisdomChallengeHandler),
       _tileAnimationsHandler(w.tileAnimationsHandler),
       _inputsHandler(w.inputsHandler),
@@ -127,7 +127,7 @@ void BoardManager::UnsubscribeDataChanged(int handle) {
 
 // --- board and layout ---
 
-void BoardManager::InitializeBoard(LevelData& level, bool animate) {
+bool BoardManager::InitializeBoard(LevelData& level, bool animate) {
     // The views let go of the old tiles before the deal replaces them.
     ResetBoard();
     mahjong::BoardData& board = BoardData();
@@ -149,7 +149,7 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
         board.InitializeAdventureTiles(level);
     } catch (const std::exception& e) {
         Log::Error("Could not deal level {}: {}", level.Id(), e.what());
-        return;
+        return false;
     }
 
     CreateTileViews();
@@ -157,6 +157,7 @@ void BoardManager::InitializeBoard(LevelData& level, bool animate) {
 
     _onBoardInitializedEvent.Invoke();
     _boardDataChangedEvent.Invoke();
+    return true;
 }
 
 void BoardManager::RestoreBoard() {
@@ -204,7 +205,7 @@ void BoardManager::OnGameplayReady() {
     } else if (board.IsDailyChallengeGame()) {
         _analyticsHandler.SendFtueEvent("start_daily", false);
     }
-    if (_gameplayManager) _gameplayManager->StartGameplay();
+    _gameFlow.StartGameplay();
 }
 
 void BoardManager::ResetBoard() {
@@ -215,6 +216,7 @@ void BoardManager::ResetBoard() {
         task.Cancel();
     _matchTasks.clear();
     _matchingTiles.clear();  // those matches never end now
+    OnBoardResetEvent.Invoke();
     _boardView.Reset();
 }
 
@@ -250,6 +252,24 @@ void BoardManager::LeaveGameplay() {
 }
 
 // --- player input ---
+
+void BoardManager::OnTileTapped(TileData& tile, bool viewMoving) {
+    if (tile.IsFloatingItem()) {
+        if (ITileView* view = _boardView.GetTileView(tile.ID())) view->Wobble({});
+        return;
+    }
+    if (_inputsHandler.GameplayBlocked() || tile.IsMerged()) return;
+    if (!tile.IsClickable()) {
+        // A tile a tutorial keeps out of play: a shake says so.
+        if (tile.IsOnBoard()) {
+            _sounds.PlaySound(SoundCues::TapBlockedTile);
+            if (ITileView* view = _boardView.GetTileView(tile.ID())) view->Wobble({});
+        }
+        return;
+    }
+    if (tile.IsInteractable() && viewMoving) return;
+    OnTileClicked(tile);
+}
 
 void BoardManager::OnTileClicked(TileData& tile) {
     const int selectedId = _selectedTileIdVariable.Value();
@@ -409,10 +429,8 @@ void BoardManager::OnTilesMatched(const std::vector<TileData*>& tiles) {
     CollectFreeFloatingItems();
     OnMoveCompletedEvent.Invoke();
     OnTilesMatchCancelled(tiles);
-    if (_matchingTiles.empty() && !_inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp) &&
-        _gameplayManager) {
-        _tasks.Start(_gameplayManager->CheckGameState(false));
-    }
+    if (_matchingTiles.empty() && !_inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp))
+        _tasks.Start(_gameFlow.CheckGameState(false));
 }
 
 void BoardManager::CollectFreeFloatingItems() {
@@ -588,9 +606,9 @@ Task<> BoardManager::ShowAutoCompleteGameAnimation(bool realMoves, double delay)
         if (pair.size() < 2) break;
 
         TryMatchTiles({pair[0], pair[1]}, true, false, false);
-        if (*finish && _gameplayManager) {
+        if (*finish) {
             wonByForce = true;
-            _tasks.Start(_gameplayManager->CheckGameState(true));
+            _tasks.Start(_gameFlow.CheckGameState(true));
             break;
         }
         co_await Delay(delay);
@@ -601,9 +619,8 @@ Task<> BoardManager::ShowAutoCompleteGameAnimation(bool realMoves, double delay)
     blocker.Release();
     // A clean-up that ran out of pairs with tiles left would otherwise leave the finished
     // adventure board waiting for a check that never comes.
-    if (!realMoves && !wonByForce && _gameplayManager && BoardData().HasAnyTileOnBoard()) {
-        _tasks.Start(_gameplayManager->CheckGameState(true));
-    }
+    if (!realMoves && !wonByForce && BoardData().HasAnyTileOnBoard())
+        _tasks.Start(_gameFlow.CheckGameState(true));
 }
 
 }  // namespace mahjong

@@ -27,20 +27,19 @@
 #include "engine/Task.h"
 #include "gameplay/board/AutoCompleteData.h"
 #include "gameplay/board/BoardDataVariable.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "gameplay/board/IBoardView.h"
+#include "gameplay/board/IGameFlow.h"
 #include "gameplay/board/IPowerUpsHandler.h"
 #include "gameplay/board/ISettingsHandler.h"
 #include "gameplay/board/ISoundPlayer.h"
 #include "gameplay/board/ITileAnimationsHandler.h"
+#include "gameplay/board/IWisdomChallengeHandler.h"
 #include "gameplay/board/TileFeedbackData.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
-#include "gameplay/flow/IWisdomChallengeHandler.h"
 #include "gameplay/input/InputsHandler.h"
 #include "levels/LevelsRecords.h"
 
 namespace mahjong {
-
-class GameplayManager;
 
 using AutoCompleteDataVariable_Configurable = RecordVariable_Configurable<AutoCompleteData>;
 using TileFeedbackDataVariable_Configurable = RecordVariable_Configurable<TileFeedbackData>;
@@ -52,6 +51,8 @@ public:
         BoardDataVariable& boardDataVariable;
         BoardDataVariable& boardDataDailyChallengeVariable;
         BoardDataVariable& boardDataAdventuresVariable;
+        // The game flow; it is built after the controller and used only once both exist.
+        IGameFlow& gameFlow;
         IWisdomChallengeHandler& wisdomChallengeHandler;
         ITileAnimationsHandler& tileAnimationsHandler;
         InputsHandler& inputsHandler;
@@ -85,9 +86,8 @@ public:
     BoardManager& operator=(const BoardManager&) = delete;
     ~BoardManager();
 
-    // The two collaborators that also hold the controller; set once at wiring time. Without
-    // a power-ups handler a matched firework pair fires nothing.
-    void SetGameplayManager(GameplayManager& gameplayManager) { _gameplayManager = &gameplayManager; }
+    // The power-ups, which also hold the controller; set once at wiring time. Without a
+    // power-ups handler a matched firework pair fires nothing.
     void SetPowerUpsHandler(IPowerUpsHandler* powerUpsHandler) { _powerUpsHandler = powerUpsHandler; }
 
     // Enables the three board variables (each saves itself on the board-changed event).
@@ -110,8 +110,9 @@ public:
     void UnsubscribeDataChanged(int handle);
 
     // --- board and layout ---
-    // Deals a new board from a level record into views and lays it out.
-    void InitializeBoard(LevelData& level, bool animate);
+    // Deals a new board from a level record into views and lays it out. False (logged) when
+    // the level cannot be dealt; the board is then left without views.
+    bool InitializeBoard(LevelData& level, bool animate);
     // Shows the saved board of the active slot again.
     void RestoreBoard();
     void InitializeTilesOnBoard(bool animate);
@@ -125,7 +126,13 @@ public:
     // Resets the board view and saves all three slots.
     void LeaveGameplay();
 
-    // --- player input (the tile views call these once they accept a tap or a drop) ---
+    // --- player input ---
+    // Every tap a tile view sees (a press released over its tile, not a drag): the one
+    // place that decides what a tap does. Nothing while input is blocked or for a merged or
+    // unclickable tile; a shake for a floating item; the blocked-tile feedback for a tile
+    // that is not free; nothing for a free tile whose view is still moving; else the tap
+    // rules of OnTileClicked.
+    void OnTileTapped(TileData& tile, bool viewMoving);
     // The tap rules: select, deselect, match or explain a blocked tile.
     void OnTileClicked(TileData& tile);
     // A dragged tile released over target (null when over no tile): a match attempt.
@@ -134,10 +141,6 @@ public:
     // --- moves ---
     bool TryMatchTiles(const std::vector<TileData*>& tiles, bool byClick, bool byFirework,
                        bool checkInteractable);
-    bool TryMatchTiles(bool byClick, bool byFirework, bool checkInteractable,
-                       const std::vector<TileData*>& tiles) {
-        return TryMatchTiles(tiles, byClick, byFirework, checkInteractable);
-    }
     // Two different tiles that match.
     bool IsMatchable(const TileData& candidate, const TileData& tile) const;
     void OnTilesStartMatch(const std::vector<TileData*>& tiles);
@@ -171,6 +174,9 @@ public:
     CallbackList<> OnMoveCompletedEvent;
     // When a firework has ended (raised by the power-ups).
     CallbackList<> OnFireworkUsedEvent;
+    // The tiles of the current board are about to go (a new deal, a restore, leaving):
+    // routines elsewhere that hold them stop here.
+    CallbackList<> OnBoardResetEvent;
 
     static constexpr const char* AutoCompleteMessageKey = "autocomplete_message";
 
@@ -188,7 +194,7 @@ private:
     BoardDataVariable& _boardDataDailyChallengeVariable;
     BoardDataVariable& _boardDataAdventuresVariable;
     mahjong::GameType _activeGameType = mahjong::GameType::Progression;
-    GameplayManager* _gameplayManager = nullptr;
+    IGameFlow& _gameFlow;
     IWisdomChallengeHandler& _wisdomChallengeHandler;
     ITileAnimationsHandler& _tileAnimationsHandler;
     InputsHandler& _inputsHandler;

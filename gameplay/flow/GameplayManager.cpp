@@ -52,9 +52,7 @@ GameplayManager::GameplayManager(Wiring w)
       _onGameRestartedEvent(w.onGameRestartedEvent),
       _tasks(w.tasks),
       _random(w.random),
-      _sounds(w.sounds) {
-    _boardManager.SetGameplayManager(*this);
-}
+      _sounds(w.sounds) {}
 
 GameplayManager::~GameplayManager() {
     StopPendingRoutines();
@@ -103,8 +101,7 @@ void GameplayManager::StartGame(GameStartParameters parameters) {
 Task<> GameplayManager::StartNewGame(bool isNewLevel, std::string source) {
     _sounds.PlaySound(SoundCues::GameplayEnter);
     co_await ResetTiles();
-    InitializeNewBoard();
-    _analyticsHandler.SendLevelStartEvent(isNewLevel, source);
+    if (InitializeNewBoard()) _analyticsHandler.SendLevelStartEvent(isNewLevel, source);
 }
 
 Task<> GameplayManager::ResetTiles() {
@@ -114,7 +111,7 @@ Task<> GameplayManager::ResetTiles() {
     co_await NextFrame();
 }
 
-void GameplayManager::InitializeNewBoard() {
+bool GameplayManager::InitializeNewBoard() {
     mahjong::BoardData& board = BoardData();
     std::optional<LevelData> level;
     if (board.IsDailyChallengeGame()) {
@@ -124,17 +121,23 @@ void GameplayManager::InitializeNewBoard() {
     } else {
         level = _levelsReader.GetCurrentLevelData(board.Id);
     }
-    if (!level) {
-        Log::Error("No level to deal for id '{}' ({})", board.Id, ToString(board.GameType));
-        return;
-    }
-    if (_debugReviewLevelsVariable.Value()) {
+    if (level && _debugReviewLevelsVariable.Value()) {
         if (_debugSeedVariable.Value() >= 0) level->Seed = _debugSeedVariable.Value();
         if (_debugDifficultyVariable.Value() >= 0) {
             level->Difficulty = static_cast<LevelDifficulty>(_debugDifficultyVariable.Value());
         }
     }
-    _boardManager.InitializeBoard(*level, true);
+    if (level && _boardManager.InitializeBoard(*level, true)) return true;
+
+    // The board takes the fallback level's id, so a restart deals that level again rather
+    // than failing the same way.
+    Log::Error("Level '{}' ({}) cannot be dealt; dealing a level of bucket {} instead", board.Id,
+               ToString(board.GameType), LevelsReader::FallbackBucket);
+    std::optional<LevelData> fallback = _levelsReader.GetFallbackLevelData(board.Difficulty);
+    if (fallback && _boardManager.InitializeBoard(*fallback, true)) return true;
+    Log::Error("No fallback level can be dealt either; leaving the game");
+    LeaveGameplay();
+    return false;
 }
 
 void GameplayManager::RestoreGame(mahjong::GameType gameType) {
@@ -260,7 +263,7 @@ Task<> GameplayManager::RunCheckGameState(bool forceGameFinished) {
         _gameWon = true;
         // The win goes on even when the player leaves or starts another game meanwhile, so
         // it is not one of the pending checks.
-        _winTask = _tasks.Start(RunWin(board));
+        _winTask = _tasks.Start(RunWin({board.GameType, board.TilesCollected()}));
         co_return;
     }
 
@@ -276,21 +279,21 @@ Task<> GameplayManager::RunCheckGameState(bool forceGameFinished) {
     _noMovesState.Activate();
 }
 
-Task<> GameplayManager::RunWin(mahjong::BoardData& board) {
+Task<> GameplayManager::RunWin(WonGame won) {
     if (_noAdsHandler.TryToShowAdsExpiredPopup()) co_await WaitUntil([this] { return IsGameplayCurrent(); });
     _sounds.PlaySound(SoundCues::GameplayExit);
     co_await Delay(WinDelaySeconds);
-    Win(board);
+    Win(won);
 }
 
-void GameplayManager::Win(mahjong::BoardData& board) {
-    _adsDisplayHandler.ShowLevelInterstitial(LevelInterstitialPlacement::level_end, board.GameType);
+void GameplayManager::Win(const WonGame& won) {
+    _adsDisplayHandler.ShowLevelInterstitial(LevelInterstitialPlacement::level_end, won.gameType);
     _analyticsHandler.SendLevelWinEvent();
     _analyticsHandler.SendWayfarerMilestone("level_win");
     if (!_isGameCompletedEventSent) _onGameCompletedEvent.Invoke();
     _isGameCompletedEventSent = false;
 
-    switch (board.GameType) {
+    switch (won.gameType) {
         case mahjong::GameType::Daily:
             // The daily challenge shows its own screens.
             _analyticsHandler.SendFtueEvent("win_daily");
@@ -300,7 +303,7 @@ void GameplayManager::Win(mahjong::BoardData& board) {
             _completedLevelsInSessionVariable.Value(
                 SaturatingAdd(_completedLevelsInSessionVariable.Value(), 1));
             if (_harmonyGroveHandler.IsUnlockedForAdventures())
-                _harmonyGroveHandler.AddTiles(board.TilesCollected());
+                _harmonyGroveHandler.AddTiles(won.tilesCollected);
             _winState.Activate();
             break;
         case mahjong::GameType::Progression:
@@ -308,7 +311,7 @@ void GameplayManager::Win(mahjong::BoardData& board) {
                 fmt::format("win_level_{}", SaturatingAdd(_playerLevelVariable.Value(), 1)), true);
             _completedLevelsInSessionVariable.Value(
                 SaturatingAdd(_completedLevelsInSessionVariable.Value(), 1));
-            _harmonyGroveHandler.AddTiles(board.TilesCollected());
+            _harmonyGroveHandler.AddTiles(won.tilesCollected);
             _riverRaceSystem.OnGameWon();
             // The win screen still sees the level that was just won.
             _winState.Activate();

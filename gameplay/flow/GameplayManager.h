@@ -20,21 +20,22 @@
 #include "board/GameStartParameters.h"
 #include "engine/Task.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/IAnalyticsHandler.h"
+#include "gameplay/board/IGameFlow.h"
 #include "gameplay/board/ISoundPlayer.h"
+#include "gameplay/board/IWisdomChallengeHandler.h"
 #include "gameplay/flow/IAdsDisplayHandler.h"
 #include "gameplay/flow/IAdventuresGameplayLogic.h"
 #include "gameplay/flow/IAdventuresSystem.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
 #include "gameplay/flow/IDailyChallengeHandler.h"
 #include "gameplay/flow/IHarmonyGroveHandler.h"
 #include "gameplay/flow/INoAdsHandler.h"
 #include "gameplay/flow/IRiverRaceSystem.h"
-#include "gameplay/flow/IWisdomChallengeHandler.h"
 #include "levels/LevelsReader.h"
 
 namespace mahjong {
 
-class GameplayManager {
+class GameplayManager final : public IGameFlow {
 public:
     // Delays of the end-of-move check.
     static constexpr double WinDelaySeconds = 0.5;
@@ -75,7 +76,7 @@ public:
     explicit GameplayManager(Wiring wiring);
     GameplayManager(const GameplayManager&) = delete;
     GameplayManager& operator=(const GameplayManager&) = delete;
-    ~GameplayManager();
+    ~GameplayManager() override;
 
     // Starts a game as requested: fresh, or again on the saved layout.
     void StartGame(GameStartParameters parameters);
@@ -89,9 +90,9 @@ public:
     // Leaves the gameplay screen for the home screen.
     void LeaveGameplay();
     // The end-of-move decision (task): won, stuck or play goes on.
-    Task<> CheckGameState(bool forceGameFinished);
+    Task<> CheckGameState(bool forceGameFinished) override;
     // Raises the gameplay-started event.
-    void StartGameplay();
+    void StartGameplay() override;
     // Whether a numeric level id is still part of the current configuration.
     bool IsLevelIdAvailableInConfigs(int levelId);
     mahjong::BoardData& BoardData() { return _boardManager.BoardData(); }
@@ -99,7 +100,9 @@ public:
     Task<> StartNewGame(bool isNewLevel, std::string source);
     Task<> RestoreLastGame();
     Task<> ResetTiles();
-    void InitializeNewBoard();
+    // Deals the board's level, else a fallback level (logged); false when neither can be
+    // dealt, and the game is left for the home screen.
+    bool InitializeNewBoard();
     // Debug menu: clears the board through the controller and checks the game.
     void Debug_WinGame();
 
@@ -108,8 +111,14 @@ private:
     // Stops the routines of the game being replaced or left: a start still in its first
     // frames and an end-of-move check still waiting to open the no-moves popup.
     void StopPendingRoutines();
-    Task<> RunWin(mahjong::BoardData& board);
-    void Win(mahjong::BoardData& board);
+    // What the win needs of its board, taken when the game is won: another game may be
+    // dealt into the same board before the win screen opens.
+    struct WonGame {
+        mahjong::GameType gameType = mahjong::GameType::Unknown;
+        int tilesCollected = 0;
+    };
+    Task<> RunWin(WonGame won);
+    void Win(const WonGame& won);
     bool IsGameplayCurrent() const { return _uiSystem.IsCurrent(_gameState); }
 
     UISystem& _uiSystem;

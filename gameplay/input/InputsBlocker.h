@@ -15,6 +15,9 @@ public:
     // Subscribes on the first start and shows the blocker to match the processes now.
     void Start();
     bool IsShown() const { return _shown; }
+    // Whether touches are to be stopped now: the process set itself, since the shown flag
+    // follows its change notification one dispatcher pass later.
+    bool Blocks() const { return !_processes.IsEmpty(); }
 
 private:
     void Refresh();

@@ -1,6 +1,6 @@
 #pragma once
 // The firework flight from the matched firework tiles to their targets. The scene's
-// animator flies rockets; the headless one only takes the flight's time.
+// animator flies rockets; the headless one (gameplay/doubles) only takes the flight's time.
 #include <vector>
 
 #include "engine/Task.h"
@@ -15,13 +15,6 @@ public:
     // Both lists have the same length; a null view is skipped. Completes when the rockets
     // have arrived and been cleared away.
     virtual Task<> Fly(std::vector<ITileView*> sources, std::vector<ITileView*> targets) = 0;
-};
-
-// The flight's timing without visuals: the rockets' 1.56 s, then 0.1 s.
-class HeadlessFireworksAnimator final : public IFireworksAnimator {
-public:
-    Task<> Fly(std::vector<ITileView*> sources, std::vector<ITileView*> targets) override;
-    int flights = 0;
 };
 
 }  // namespace mahjong

@@ -4,20 +4,6 @@
 
 namespace mahjong {
 
-const char* PowerUpName(PowerUps powerUp) {
-    switch (powerUp) {
-        case PowerUps::Shuffle:
-            return "shuffle";
-        case PowerUps::Hint:
-            return "hint";
-        case PowerUps::Undo:
-            return "undo";
-        case PowerUps::Bomb:
-            return "bomb";
-    }
-    return "";
-}
-
 bool PowerUpData::IsBomb() const {
     return EqualsIgnoringCase(name, "bomb");
 }

@@ -17,10 +17,6 @@ inline constexpr const char* CallToActionData = "call_to_action_data";
 inline constexpr const char* ShufflePack = "iap_shuffles";
 }  // namespace PowerUpsConfigKeys
 
-// "shuffle", "hint", "undo", "bomb".
-const char* PowerUpName(PowerUps powerUp);
-inline constexpr PowerUps AllPowerUps[] = {PowerUps::Shuffle, PowerUps::Hint, PowerUps::Undo, PowerUps::Bomb};
-
 struct PowerUpData {
     std::string name;
     int order = 0;

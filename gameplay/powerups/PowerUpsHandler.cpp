@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "gameplay/board/BlockerProcessScope.h"
 
 namespace mahjong {
 
@@ -42,12 +43,6 @@ bool BombPrefersAdventureTiles(LevelObjective objective) {
 
 }  // namespace
 
-Task<> HeadlessFireworksAnimator::Fly(std::vector<ITileView*>, std::vector<ITileView*>) {
-    ++flights;
-    co_await Delay(1.56);
-    co_await Delay(0.1);
-}
-
 PowerUpsHandler::PowerUpsHandler(Wiring w)
     : _boardManager(w.boardManager),
       _gameplayManager(w.gameplayManager),
@@ -65,8 +60,14 @@ PowerUpsHandler::PowerUpsHandler(Wiring w)
 
 PowerUpsHandler::~PowerUpsHandler() {
     Disable();
+    StopRoutines();
+}
+
+void PowerUpsHandler::StopRoutines() {
     for (Task<>& task : _running)
         task.Cancel();
+    _running.clear();
+    ResetShuffleData();
 }
 
 void PowerUpsHandler::Enable() {
@@ -75,6 +76,7 @@ void PowerUpsHandler::Enable() {
     _subscriptions.push_back(_onGameplayReadyEvent.SubscribeScoped([this] { ResetShuffleData(); }));
     _subscriptions.push_back(
         _boardManager.OnMoveCompletedEvent.SubscribeScoped([this] { ResetShuffleData(); }));
+    _subscriptions.push_back(_boardManager.OnBoardResetEvent.SubscribeScoped([this] { StopRoutines(); }));
 }
 
 void PowerUpsHandler::Disable() {
@@ -315,7 +317,7 @@ std::vector<TileData*> PowerUpsHandler::FireworkPartners(const std::vector<TileD
 }
 
 Task<> PowerUpsHandler::RunFirework(std::vector<TileData*> sourceTiles) {
-    _inputsHandler.AddBlockerProcess(FireworkBlockerId);
+    BlockerProcessScope blocker(_inputsHandler, FireworkBlockerId);
     Deselect();
     co_await Delay(kFireworkStartSeconds);
 
@@ -372,7 +374,7 @@ Task<> PowerUpsHandler::RunFirework(std::vector<TileData*> sourceTiles) {
         co_await Delay(kStepSeconds);
     }
 
-    _inputsHandler.RemoveBlockerProcess(FireworkBlockerId);
+    blocker.Release();
     _boardManager.OnFireworkUsedEvent.Invoke();
     co_await _gameplayManager.CheckGameState(false);
 }

@@ -17,9 +17,9 @@
 #include "board/BoardData.h"
 #include "engine/Task.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "gameplay/board/IPowerUpsHandler.h"
 #include "gameplay/flow/GameplayManager.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
 #include "gameplay/input/InputsHandler.h"
 #include "gameplay/powerups/IFireworksAnimator.h"
 #include "gameplay/powerups/PowerUpsData.h"
@@ -74,6 +74,8 @@ public:
 
     // The shuffle, bomb or firework still running (tests wait on it).
     bool IsBusy() const;
+    // Stops the shuffle, bombs and fireworks of the board being replaced or left.
+    void StopRoutines();
 
     CallbackList<PowerUps> OnPowerUpUsedEvent;
 

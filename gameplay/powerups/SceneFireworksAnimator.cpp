@@ -88,6 +88,14 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
         bool arrived = false;
     };
     std::vector<Rocket> rockets;
+    // A firework called off mid-flight (its board was replaced) takes its rockets along.
+    struct ClearRockets {
+        std::vector<Rocket>& rockets;
+        ~ClearRockets() {
+            for (Rocket& rocket : rockets)
+                rocket.node->RemoveFromParent();
+        }
+    } clearRockets{rockets};
     for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
         if (!sources[i] || !targets[i]) continue;
         auto* view = dynamic_cast<Node*>(sources[i]);

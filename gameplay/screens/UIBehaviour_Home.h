@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Haptics.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "gameplay/screens/ShellScreen.h"
 #include "gameplay/shell/IShellGameFlow.h"
 #include "gameplay/shell/MainStateInitializer.h"

@@ -9,7 +9,7 @@
 #include "app/events/SimpleEvent.h"
 #include "app/systems/TessalyAutoInitializer.h"
 #include "engine/Node.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "gameplay/themes/ThemesHandler.h"
 
 namespace mahjong {

@@ -14,8 +14,8 @@
 #include "app/variables/ValueVariables.h"
 #include "engine/Node.h"
 #include "engine/Task.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "gameplay/board/ISoundPlayer.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
 #include "gameplay/shell/IShellGameFlow.h"
 
 namespace mahjong {

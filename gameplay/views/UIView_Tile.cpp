@@ -768,21 +768,13 @@ void UIView_Tile::OnPointerUp(Vec3 /*pointerWorld*/, bool cancelled) {
     _longPressTask.Cancel();
     if (!_tile) return EndPress();
     BoardManager* controller = _context.boardManager;
-    if (_tile->IsFloatingItem()) {
-        Wobble({});
-        return EndPress();
-    }
     if (BlockClick()) {
         if (_isDragging) {
             MoveToSelectionPosition();
-        } else if (!cancelled && controller && !_tile->IsInteractable() && _tile->IsClickable() &&
-                   !_tile->IsMerged() && !_context.inputs.GameplayBlocked()) {
-            controller->OnTileClicked(*_tile);
-        } else if (!cancelled && !_tile->IsClickable() && _tile->IsOnBoard() && !_tile->IsMerged() &&
-                   !_context.inputs.GameplayBlocked()) {
-            // A tile a tutorial keeps out of play: a shake says so.
-            _context.sounds.PlaySound(SoundCues::TapBlockedTile);
-            Wobble({});
+        } else if (!cancelled && controller) {
+            // What a refused tap does (a shake, the blocked-tile feedback or nothing) is the
+            // controller's decision.
+            controller->OnTileTapped(*_tile, IsMovingOrShaking());
         }
         return EndPress();
     }
@@ -797,7 +789,7 @@ void UIView_Tile::OnPointerUp(Vec3 /*pointerWorld*/, bool cancelled) {
         controller->OnTileDropped(tile, target);
         if (!target && _tile == &tile && tile.IsSelected()) MoveToSelectionPosition();
     } else if (!cancelled) {
-        controller->OnTileClicked(tile);
+        controller->OnTileTapped(tile, false);
     }
 }
 

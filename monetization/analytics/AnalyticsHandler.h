@@ -16,7 +16,7 @@
 #include "app/variables/ValueVariables.h"
 #include "base/Clock.h"
 #include "gameplay/board/ISettingsHandler.h"
-#include "gameplay/flow/IAnalyticsHandler.h"
+#include "gameplay/board/IAnalyticsHandler.h"
 #include "services/analytics/IAnalyticsService.h"
 #include "services/eventlog/EventParameter.h"
 

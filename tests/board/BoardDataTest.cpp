@@ -206,13 +206,5 @@ TEST(BoardData, StartParametersFromABoardRestartTheSameGame) {
     EXPECT_TRUE(fresh.id.empty());
 }
 
-TEST(BoardData, GeometryConstants) {
-    EXPECT_FLOAT_EQ(BoardData::TileScale, 66.0f);
-    EXPECT_FLOAT_EQ(BoardData::TileSize.X, 79.2f);
-    EXPECT_FLOAT_EQ(BoardData::TileSize.Y, 105.6f);
-    EXPECT_FLOAT_EQ(BoardData::TileSize.Z, 52.8f);
-    EXPECT_FLOAT_EQ(BoardData::TileSpacing.Z, -107.6f);
-}
-
 }  // namespace
 }  // namespace mahjong

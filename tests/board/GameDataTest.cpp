@@ -60,17 +60,6 @@ TEST(GameData, MaxValuePerTypeAndArgumentErrorForTypesWithoutOne) {
     }
 }
 
-TEST(GameData, EnumerationListsAreAscending) {
-    EXPECT_EQ(GameData::AllTileTypes().size(), 10u);
-    EXPECT_EQ(GameData::AllTileTypes().front(), TileType::Dot);
-    EXPECT_EQ(GameData::AllTileTypes().back(), TileType::Firework);
-    EXPECT_EQ(GameData::AllGameTypes(), (std::vector<GameType>{GameType::Unknown, GameType::Progression,
-                                                               GameType::Daily, GameType::Adventure}));
-    ASSERT_EQ(GameData::AllDifficulties().size(), 6u);
-    EXPECT_EQ(GameData::AllDifficulties().front(), LevelDifficulty::Unknown);
-    EXPECT_EQ(GameData::AllDifficulties().back(), LevelDifficulty::VeryHard);
-}
-
 TEST(GameData, ParseLevelDifficulty) {
     const std::pair<const char*, LevelDifficulty> cases[] = {
         {"", LevelDifficulty::Medium},

@@ -123,6 +123,20 @@ TEST(Matching, HintMovePrefersRecordedMovesThatArePlayable) {
     EXPECT_EQ(random.lastRange, (std::pair<int, int>{0, 1}));
 }
 
+TEST(Matching, AnEmptyRecordedMoveIsNeverAHint) {
+    BoardData board =
+        FreeRow({{TileType::Dot, 1}, {TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 2}});
+    // A solution that ends with the empty move recorded after the last floating items.
+    board.WinnableMoves = {MoveData({0, 1}, true, false), MoveData({}, true, false),
+                           MoveData({2, 3}, true, false)};
+    board.MoveTilesToStock({&board.Tiles[0], &board.Tiles[1]});
+    ScriptedRandom random;
+    EXPECT_EQ(Ids(board.HintMove(true, -1, false, random)), (std::vector<int32_t>{2, 3}));
+    board.WinnableMoves = {MoveData({}, true, false)};
+    random.ranges = {0};
+    EXPECT_EQ(board.HintMove(true, -1, false, random).size(), 2u) << "falls back to a free pair";
+}
+
 TEST(Matching, HintMovePrefersUpperPairsOnAdventureBoardsAndAvoidsMemoryTiles) {
     // Layer 1: two free Dot 1 pairs far apart. Layer 2: two Dot 2 tiles side by side on top
     // of a blocker row, both free, and a third upper tile that is locked.

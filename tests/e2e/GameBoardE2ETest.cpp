@@ -216,5 +216,22 @@ TEST_F(GameBoardE2ETest, TapsOnTilesSelectAndMatchThroughTheInputPath) {
     }
 }
 
+TEST_F(GameBoardE2ETest, WhileABlockerProcessRunsNoButtonAnswers) {
+    GameHarness h(folder.Path() / "data");
+    ASSERT_TRUE(h.WaitForBoard());
+    int restarts = 0;
+    h.game->Core().onGameRestartedEvent.Subscribe([&] { ++restarts; });
+    InputsHandler& inputs = h.game->Core().inputsHandler;
+
+    // The first level hides the power-ups bar; the restart button stands for every button.
+    inputs.AddBlockerProcess(BlockerProcesses::UseFireworkPowerUp);
+    ASSERT_TRUE(h.Press("restart"));
+    EXPECT_EQ(restarts, 0);
+
+    inputs.RemoveBlockerProcess(BlockerProcesses::UseFireworkPowerUp);
+    ASSERT_TRUE(h.Press("restart"));
+    EXPECT_EQ(restarts, 1);
+}
+
 }  // namespace
 }  // namespace mahjong::testing

@@ -73,8 +73,8 @@ TEST(ContentConfig, RecordsWriteTheirMembersInDeclarationOrder) {
     EXPECT_EQ(ToJsonText(NoAdsOffersData{true, 1, 2, {3}}),
               R"({"enabled":true,"min_level":1,"popup_min_level":2,"pop_up_frequency":[3]})");
     EXPECT_EQ(
-        ToJsonText(SpecialAdOffer{"x", 1, 2, ItemEntryArray{{ItemEntry{"Hint", 3, 0}}}}),
-        R"({"id":"x","ads_watched":1,"ads_watched_days":2,"rewards":{"itemEntries":[{"item":"Hint","amount":3,"id":0}]}})");
+        ToJsonText(SpecialAdOffer{"x", 1, 2, ItemEntryArray{{ItemEntry{"hint", 3, 0}}}}),
+        R"({"id":"x","ads_watched":1,"ads_watched_days":2,"rewards":{"itemEntries":[{"item":"hint","amount":3,"id":0}]}})");
 }
 
 }  // namespace

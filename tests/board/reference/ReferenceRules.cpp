@@ -104,6 +104,7 @@ TileList HintMove(BoardData& board, bool useWinnableMoves, int32_t seed, bool al
     };
     if (useWinnableMoves) {
         for (const MoveData& move : board.WinnableMoves) {
+            if (move.IDs.empty()) continue;  // an empty recorded move is no hint
             TileList tiles;
             for (int32_t id : move.IDs)
                 tiles.push_back(board.GetTile(id));

@@ -1,4 +1,4 @@
-#include "gameplay/board/HeadlessBoardView.h"
+#include "gameplay/doubles/HeadlessBoardView.h"
 
 #include <algorithm>
 
@@ -105,19 +105,7 @@ bool HeadlessTileView::BlockClick() const {
 
 void HeadlessTileView::Tap() {
     BoardManager* controller = _board.Controller();
-    if (!_tile || !controller) return;
-    if (_tile->IsFloatingItem()) {
-        Wobble(BoardData::GetTilesFeedbackTypes({_tile}));
-        return;
-    }
-    if (BlockClick()) {
-        // A blocked tile still explains itself while the game takes taps.
-        if (!_tile->IsInteractable() && _tile->IsClickable() && !_board.Inputs().GameplayBlocked()) {
-            controller->OnTileClicked(*_tile);
-        }
-        return;
-    }
-    controller->OnTileClicked(*_tile);
+    if (_tile && controller) controller->OnTileTapped(*_tile, IsMoving());
 }
 
 void HeadlessTileView::DragOnto(HeadlessTileView* target) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/storage/MemoryPreferencesStore.h"
+#include "base/Log.h"
+#include "board/Text.h"
 #include "tests/gameplay/GameFixture.h"
 
 namespace mahjong::testing {
@@ -345,6 +347,45 @@ TEST_F(GameFlowTest, AGameIsWonOnceWhateverNumberOfChecksFindItFinished) {
     EXPECT_EQ(app->core.playerLevelVariable.Value(), 1);
     EXPECT_EQ(app->analytics.EventsNamed("level_win").size(), 1u);
     EXPECT_EQ(app->riverRace.GamesWon(), 1);
+}
+
+TEST_F(GameFlowTest, AWinPaysTheTilesOfTheWonBoardEvenWhenANewGameIsDealtBeforeTheWinScreen) {
+    StartProgression();
+    app->flow().Debug_WinGame();
+    const int collected = app->boardData().TilesCollected();
+    ASSERT_GT(collected, 0);
+    app->frames.Step();
+    // The next game is dealt into the same saved board while the win waits.
+    app->flow().StartGame(GameStartParameters(GameType::Progression, "play"));
+    app->WaitForDeal();
+    app->frames.Advance(1.0);
+    EXPECT_EQ(app->grove.PlayerTiles(), collected);
+}
+
+TEST_F(GameFlowTest, ALevelThatCannotBeDealtFallsBackToALevelOfTheFallbackBucket) {
+    ScopedLogCapture log;
+    GameStartParameters daily(GameType::Daily, "calendar");
+    daily.level = 1;
+    daily.id = "990001";  // no such level
+    app->flow().StartGame(daily);
+    app->WaitForDeal();
+    EXPECT_EQ(app->current(), &app->core.gameplayState);
+    EXPECT_TRUE(app->boardData().HasAnyTileOnBoard());
+    EXPECT_EQ(ParseInt32(app->boardData().Id).value_or(0) / LevelsReader::LevelMaskId,
+              LevelsReader::FallbackBucket);
+    EXPECT_TRUE(log.Contains("cannot be dealt"));
+    EXPECT_EQ(app->analytics.EventsNamed("level_start").size(), 1u);
+
+    // A restart does not fail the same way: the fallback level is no daily level, so the
+    // restart deals the day's own.
+    app->flow().RestartGame("restart");
+    app->WaitForDeal();
+    EXPECT_TRUE(app->boardData().HasAnyTileOnBoard());
+    EXPECT_TRUE(app->boardData().IsDailyChallengeGame());
+    EXPECT_EQ(std::count_if(
+                  log.Lines().begin(), log.Lines().end(),
+                  [](const std::string& line) { return line.find("cannot be dealt") != std::string::npos; }),
+              1);
 }
 
 }  // namespace

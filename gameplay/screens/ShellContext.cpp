@@ -1,4 +1,4 @@
-#include "gameplay/shell/ShellContext.h"
+#include "gameplay/screens/ShellContext.h"
 
 #include "engine/ScriptRunner.h"
 #include "gameplay/flow/GameplayContext.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/gameplay/PowerUpsTest.h"
+#include "tests/gameplay/powerups/PowerUpsTest.h"
 
 namespace mahjong::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/board/HeadlessTileAnimationsHandler.h"
+#include "gameplay/doubles/HeadlessTileAnimationsHandler.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "gameplay/hud/HudScreens.h"
+#include "gameplay/screens/HudScreens.h"
 
 #include <fmt/format.h>
 

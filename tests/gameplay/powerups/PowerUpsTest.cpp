@@ -1,10 +1,11 @@
 // The power-ups in a whole game: counters, the four power-ups carried out by their buttons,
 // refusals, rewarded ads, the firework, the records and the pack purchase.
-#include "tests/gameplay/PowerUpsTest.h"
+#include "tests/gameplay/powerups/PowerUpsTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace mahjong::testing {
 namespace {
@@ -21,6 +22,12 @@ protected:
         app.DealLayout(layout);
         app.board().OnGameplayReady();
         app.frames.Step();
+    }
+    std::vector<Float3> TilePositions() {
+        std::vector<Float3> positions;
+        for (TileData* tile : app.boardData().BoardTiles())
+            positions.push_back(app.view(tile->ID()).WorldPosition());
+        return positions;
     }
     std::vector<int32_t> BoardIds() {
         std::vector<int32_t> ids;
@@ -220,6 +227,46 @@ TEST_F(PowerUpsTest, AFireworkThawsATopFreeFrozenTileInsteadOfRemovingAPair) {
     game->Settle();
     EXPECT_EQ(frozen.FreezeValue(), before - 1);
     EXPECT_EQ(app.boardData().BoardTiles().size(), 6u);
+}
+
+TEST_F(PowerUpsTest, ANewDealStopsTheFireworkBombAndShuffleOfTheOldBoard) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const std::vector<Case> cases{
+        {"firework",
+         [&] {
+             std::vector<TileData*> sources{&app.Tile(0), &app.Tile(4)};
+             app.boardData().MoveTilesToStock(sources);
+             game->handler().UseFireworkPowerUp(sources);
+         }},
+        {"bomb thaw",
+         [&] {
+             app.Tile(4).SetEffectType(TileEffect::Frozen);
+             app.boardData().CheckInteractableTiles();
+             game->handler().UsePowerUp(PowerUps::Bomb);
+         }},
+        {"shuffle", [&] { game->handler().UsePowerUp(PowerUps::Shuffle); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deal(kRowAndStack);
+        c.start();
+        app.frames.Advance(0.2);
+        ASSERT_TRUE(game->handler().IsBusy());
+        // The old tiles are freed here; a routine still holding them would touch freed memory.
+        Deal(kRowAndStack);
+        EXPECT_FALSE(game->handler().IsBusy());
+        EXPECT_FALSE(app.core.inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp));
+        const std::vector<Float3> placed = TilePositions();
+        app.frames.Advance(3.0);
+        EXPECT_EQ(app.boardData().BoardTiles().size(), 6u);
+        EXPECT_TRUE(app.boardData().Moves.empty());
+        for (TileData* tile : app.boardData().BoardTiles())
+            EXPECT_EQ(tile->FreezeValue(), 0);
+        EXPECT_EQ(TilePositions(), placed);
+    }
 }
 
 TEST_F(PowerUpsTest, TheRecordFindsEntriesWhateverTheirCaseAndHidesButtonsWithout) {

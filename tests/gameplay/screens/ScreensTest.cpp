@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ShellTest.h"
 #include "engine/ScriptRunner.h"
 #include "gameplay/shell/ShellKeys.h"
+#include "tests/gameplay/shell/ShellTest.h"
 
 namespace mahjong {
 namespace {

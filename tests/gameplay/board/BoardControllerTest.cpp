@@ -415,6 +415,20 @@ TEST_F(BoardControllerTest, ProgressionDealsTakeTheOfferedWisdomTileUnlessTheLev
         EXPECT_FALSE(tile.IsWisdomChallenge());
 }
 
+TEST_F(BoardControllerTest, ALevelThatCannotBeDealtIsReportedToTheCaller) {
+    LevelData odd("1|1||0;2;4", LevelDifficulty::Medium);  // generated, odd number of positions
+    odd.ParseLevelData(app.random);
+    app.boardData().Initialize(GameStartParameters(GameType::Progression, "test"));
+    ScopedLogCapture log;
+    EXPECT_FALSE(board().InitializeBoard(odd, false));
+    EXPECT_TRUE(log.Contains("Could not deal level"));
+    EXPECT_EQ(app.boardView.ActiveViews(), 0);
+
+    LevelData pair(kOnePair, LevelDifficulty::Medium);
+    pair.ParseLevelData(app.random);
+    EXPECT_TRUE(board().InitializeBoard(pair, false));
+}
+
 TEST_F(BoardControllerTest, NextMovePlaysTheHintedPair) {
     app.DealLayout(kRowAndStack);
     board().NextMove(false);

@@ -5,6 +5,8 @@
 
 #include "app/conditions/Condition_IsFirstGame.h"
 #include "app/storage/MemoryPreferencesStore.h"
+#include "gameplay/doubles/HeadlessFireworksAnimator.h"
+#include "gameplay/doubles/InstantRewardedAds.h"
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/powerups/PowerUpsContext.h"
 #include "tests/gameplay/GameFixture.h"

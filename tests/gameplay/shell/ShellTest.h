@@ -14,7 +14,7 @@
 #include "app/storage/MemoryPreferencesStore.h"
 #include "board/BoardData.h"
 #include "gameplay/board/SettingsVariablesHandler.h"
-#include "gameplay/shell/ShellContext.h"
+#include "gameplay/screens/ShellContext.h"
 #include "levels/LevelsRecords.h"
 #include "tests/app/FakeRemoteConfig.h"
 
