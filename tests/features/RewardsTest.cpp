@@ -2,6 +2,9 @@
 // earlier run granted at start; the level-progress chest's runs of levels.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/core/FrameStepper.h"
 #include "features/rewards/ProgressRewardsHandler.h"
 #include "features/rewards/RewardsHandler.h"
@@ -126,6 +129,26 @@ TEST(ProgressRewardsTest, RunsOfLevelsPayOnTheirLastLevel) {
         EXPECT_EQ(paying, c.paying) << "unlock " << c.config.unlock_level;
         EXPECT_EQ(handler.GetProgressionLevel(c.level - 1), c.position);
     }
+}
+
+template <class R>
+R ReadShipped(const std::string& key) {
+    std::ifstream in(std::string(MAHJONG_CONTENT_DIR) + "/config/" + key + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJsonText<R>(text.str());
+}
+
+TEST(ProgressRewardsTest, TheShippedRecordPaysRealItemsAndItsWalkEnds) {
+    const auto config = ReadShipped<ProgressRewardsConfig>(ConfigKeys::ProgressRewards);
+    EXPECT_TRUE(config.enabled);
+    EXPECT_TRUE(config.IsUsable());
+    for (const auto* list : {&config.onboarding, &config.after_onboarding})
+        for (const ProgressReward& segment : *list) {
+            EXPECT_FALSE(segment.rewards.itemEntries.empty());
+            for (const ItemEntry& entry : segment.rewards.itemEntries)
+                EXPECT_GT(entry.amount, 0) << entry.item;
+        }
 }
 
 }  // namespace
