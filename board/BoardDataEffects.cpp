@@ -111,15 +111,24 @@ void EffectPlacement::PlaceFrozenTiles() {
 }
 
 bool EffectPlacement::AnyWeightedLayerHasCandidate(const std::vector<int32_t>& weights) const {
+    // The draw's own arithmetic (float running shares of the sum, the first share above a
+    // uniform r in [0, 1]): layer k is drawn for some r exactly when its running share rises
+    // above every earlier one, and above 0, while those stay at most 1. Weights that cancel
+    // out or overflow the float sum make shares that never rise, so the check must follow
+    // the draw, not the signs of the weights.
     const int32_t maxLayer = _board.MaxLayer();
     const std::size_t used = std::min(weights.size(), static_cast<std::size_t>(std::max(maxLayer, 0)));
-    int64_t sum = 0;
+    float sum = 0.0f;
     for (std::size_t k = 0; k < used; ++k)
-        sum += weights[k];
-    if (sum == 0) return false;
+        sum += static_cast<float>(weights[k]);
+    if (sum == 0.0f) return false;
+    float running = 0.0f;
+    float highest = 0.0f;  // max(0, the running shares before k)
     for (std::size_t k = 0; k < used; ++k) {
-        // Only a layer of positive probability (weight / sum) can be drawn.
-        if (weights[k] == 0 || (weights[k] > 0) != (sum > 0)) continue;
+        running += static_cast<float>(weights[k]) / sum;
+        const bool drawable = running > highest && highest <= 1.0f;
+        highest = std::max(highest, running);
+        if (!drawable) continue;
         const int32_t layer = maxLayer - static_cast<int32_t>(k);
         for (const TileData* tile : _board.BoardTiles()) {
             if (tile->Layer() == layer && !tile->IsEffectTile()) return true;
@@ -133,6 +142,10 @@ void EffectPlacement::PlaceMemoryTiles() {
     // A configured count beyond the board's tiles could never be placed; without weights
     // each of its steps would only draw and count down.
     int32_t count = CappedByTiles(_level.MemoryTilesCount);
+    // Weights can leave a layer with tiles drawable only for r = 1 exactly (one draw in 2^24),
+    // so a run of empty draws that long is taken as the end.
+    constexpr int kMostEmptyDrawsInARow = 100000;
+    int emptyDraws = 0;
     while (count > 0) {
         const int32_t layer = _board.GetLayerByProbability(weights, _random);
         if (layer == -1) {
@@ -148,9 +161,10 @@ void EffectPlacement::PlaceMemoryTiles() {
         if (candidates.empty()) {
             // The pass starts again; it could only go on forever once no layer the weights
             // can draw has a tile left to take the effect.
-            if (!AnyWeightedLayerHasCandidate(weights)) return;
+            if (!AnyWeightedLayerHasCandidate(weights) || ++emptyDraws >= kMostEmptyDrawsInARow) return;
             continue;
         }
+        emptyDraws = 0;
         auto mirrored = std::find_if(candidates.begin(), candidates.end(), [&](const TileData* t) {
             return _board.GetSymmetricalTile(*t) != nullptr;
         });

@@ -50,5 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CountsCase{"FloatingItemsWithoutWeights", 0, 0, INT_MAX, {}}),
     [](const ::testing::TestParamInfo<CountsCase>& info) { return std::string(info.param.name); });
 
+// Found by fuzzing the level catalogue: weights whose float sum cancels out leave the top
+// layer as the only one ever drawn; once it had no tile left, the memory pass drew it for ever.
+TEST(EffectCountsWeightsTest, WeightsThatCancelOutEndTheMemoryPass) {
+    DefaultRandom random(3);
+    std::optional<LevelData> level = LevelData::TryParse(
+        "10001|5,5,5,5,5|||0;2;4;6;8;10;200;202;204;206;208;210|2;4;6;202;204;206|4;204|204;206",
+        LevelDifficulty::Easy, random);
+    ASSERT_TRUE(level);
+    level->InitializeConfigs(LevelType::Generated, 0);
+    level->MemoryTilesCount = INT_MAX;
+    level->MemoryTilesWeights = {INT_MAX, INT_MAX, -INT_MAX};
+    BoardData board;
+    board.Initialize(GameStartParameters(GameType::Progression, "test"));
+    board.Initialize(*level, {}, random);
+    EXPECT_EQ(board.Tiles.size(), 22u);
+}
+
 }  // namespace
 }  // namespace mahjong
