@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/tool/CountLevelsCommand.h"
+#include "apps/tool/DailyCommand.h"
 #include "apps/tool/DealCommand.h"
 #include "apps/tool/ToolCommand.h"
 #include "apps/tool/ValidateContentCommand.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<ToolCommand>> MakeCommands() {
     commands.push_back(std::make_unique<DealCommand>());
     commands.push_back(std::make_unique<CountLevelsCommand>());
     commands.push_back(std::make_unique<ValidateContentCommand>());
+    commands.push_back(std::make_unique<DailyCommand>());
     return commands;
 }
 
