@@ -25,6 +25,7 @@
 #include "engine/ScriptRunner.h"
 #include "features/adventure/AdventuresGameplayLogic.h"
 #include "features/daily/DailyChallengeHandler.h"
+#include "features/daily/DailyChallengeScreens.h"
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
@@ -117,6 +118,8 @@ private:
                                                       const GameRunOptions& run);
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
+    // Schedules the daily reminder anew, or cancels it when today's day is won.
+    void ScheduleDailyReminder();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
@@ -167,6 +170,7 @@ private:
     StorageSystem _storage;
     ShellContext _shell;
     HudViews _hudViews;
+    DailyChallengeScreens _dailyScreens;
 
     bool _loaded = false;
     int _lateHook = 0;

@@ -1,13 +1,13 @@
 #include "apps/tool/DailyCommand.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <regex>
-#include <system_error>
 #include <stdexcept>
+#include <system_error>
 
 #include "apps/tool/ToolCatalogue.h"
 #include "features/daily/DailyChallengeConfig.h"
@@ -16,8 +16,8 @@
 namespace mahjong {
 
 CLI::App* DailyCommand::Register(CLI::App& app) {
-    CLI::App* command =
-        app.add_subcommand("daily", "Print the daily challenge's keys, level number, seed, bucket and level of a date");
+    CLI::App* command = app.add_subcommand(
+        "daily", "Print the daily challenge's keys, level number, seed, bucket and level of a date");
     command->add_option("--date", _date, "The day, YYYY-MM-DD")->required();
     AddContentOption(*command, _contentDir);
     return command;
@@ -34,7 +34,8 @@ int DailyCommand::Run(ToolContext& context) {
             valid = false;
         }
     }
-    if (!valid || date.Year() < 1) throw ToolUsageError(fmt::format("--date {}: not a date YYYY-MM-DD", _date));
+    if (!valid || date.Year() < 1)
+        throw ToolUsageError(fmt::format("--date {}: not a date YYYY-MM-DD", _date));
 
     std::error_code ec;
     if (!std::filesystem::is_directory(_contentDir, ec)) {

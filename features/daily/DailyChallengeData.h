@@ -38,7 +38,9 @@ struct DailyChallengeData {
     static std::string MonthKey(DateTime date);  // "{year}{month}"
     static std::string IsoDay(DateTime date);    // "yyyy-MM-dd"
     static int DaysInMonth(int year, int month);
-    static DateTime Midnight(DateTime date) { return DateTime::FromCivil(date.Year(), date.Month(), date.Day()); }
+    static DateTime Midnight(DateTime date) {
+        return DateTime::FromCivil(date.Year(), date.Month(), date.Day());
+    }
     static DateTime LastDayOfMonth(DateTime date);
 
     const PlayedChallenge* GetPlayedChallenge(DateTime date) const;
@@ -56,7 +58,8 @@ struct DailyChallengeData {
 private:
     PlayedChallenge* Find(DateTime date);
 };
-MAHJONG_JSON_RECORD(DailyChallengeData, PlayedChallenges, PendingRewards, CollectedRewards, LastOpenedTimestamp)
+MAHJONG_JSON_RECORD(DailyChallengeData, PlayedChallenges, PendingRewards, CollectedRewards,
+                    LastOpenedTimestamp)
 
 namespace DailyChallengeKeys {
 inline constexpr const char* Data = "PlayerData_DailyChallenge";

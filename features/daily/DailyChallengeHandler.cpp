@@ -93,7 +93,8 @@ bool DailyChallengeHandler::StartGame(DateTime date) {
     if (levelId.empty()) levelId = DrawLevelId(date);
     if (levelId.empty()) {
         // The game flow would deal the last daily board again under this date.
-        Log::Error("No daily level for {}: the configured buckets give none", DailyChallengeData::IsoDay(date));
+        Log::Error("No daily level for {}: the configured buckets give none",
+                   DailyChallengeData::IsoDay(date));
         return false;
     }
     const int level = GetLevel(date);
@@ -171,7 +172,9 @@ std::optional<ManagedLocalNotification> DailyChallengeHandler::DailyChallengeDon
     DateTime target = DateTime::FromCivil(today.Year(), today.Month(), today.Day(), kReminderHour);
     if (now >= target) target.unixSeconds += kDaySeconds;
     ManagedLocalNotification notification;
-    const auto text = [this](const char* key) { return _links.localize ? _links.localize(key) : std::string(key); };
+    const auto text = [this](const char* key) {
+        return _links.localize ? _links.localize(key) : std::string(key);
+    };
     notification.title = text("notification_daily_challenge_dont_miss_title");
     notification.message = text("notification_daily_challenge_dont_miss_message");
     notification.delaySeconds = target.unixSeconds - now.unixSeconds;

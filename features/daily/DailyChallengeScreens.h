@@ -12,6 +12,7 @@
 #include "engine/Task.h"
 #include "features/daily/DailyChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
+#include "gameplay/screens/ShellPage.h"
 #include "gameplay/screens/ShellScreen.h"
 #include "gameplay/screens/UIBehaviour_Home.h"
 #include "gameplay/themes/UIView_ThemeBackground.h"
@@ -42,28 +43,7 @@ private:
     UILabel::Ptr _mark;
 };
 
-// The dimmed theme background, a title and a back button.
-class DailyChallengePage : public ShellScreen {
-public:
-    DailyChallengePage(ScreenHost& host, UIStateBase& state, ThemesHandler& themes);
-
-protected:
-    void BuildPage(std::function<void()> onBack);
-    void PageActivated() { _backgroundView->Activated(); }
-    void PageDeactivated() { _backgroundView->Deactivated(); }
-    void OnLayout(const Scene& scene) override;
-
-    std::unique_ptr<ShadowedText> _title;
-
-private:
-    ThemesHandler& _themes;
-    SpriteNode::Ptr _background;
-    SpriteNode::Ptr _dim;
-    CoverFit _cover;
-    std::unique_ptr<UIView_ThemeBackgroundImage> _backgroundView;
-};
-
-class UIVIew_Calendar final : public DailyChallengePage {
+class UIVIew_Calendar final : public ShellPage {
 public:
     struct Wiring {
         DailyChallengeHandler& handler;
@@ -117,7 +97,7 @@ private:
     bool _animating = false;
 };
 
-class UIBehaviour_DailyChallengeCollection final : public DailyChallengePage {
+class UIBehaviour_DailyChallengeCollection final : public ShellPage {
 public:
     UIBehaviour_DailyChallengeCollection(ScreenHost& host, UIStateBase& state, DailyChallengeHandler& handler,
                                          ThemesHandler& themes);

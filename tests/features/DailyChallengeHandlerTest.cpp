@@ -23,16 +23,17 @@ TEST(DailyChallengeDates, KeysAndLevelNumbers) {
         const char* monthKey;
         int level;
     };
-    for (const Case& c : {Case{2025, 1, 1, "202511", "20251", 2025001}, Case{2025, 3, 1, "202531", "20253", 2025060},
-                          Case{2025, 3, 7, "202537", "20253", 2025066},
-                          Case{2025, 12, 31, "20251231", "202512", 2025365},
-                          Case{2024, 12, 31, "20241231", "202412", 2024366}}) {
+    for (const Case& c :
+         {Case{2025, 1, 1, "202511", "20251", 2025001}, Case{2025, 3, 1, "202531", "20253", 2025060},
+          Case{2025, 3, 7, "202537", "20253", 2025066}, Case{2025, 12, 31, "20251231", "202512", 2025365},
+          Case{2024, 12, 31, "20241231", "202412", 2024366}}) {
         const DateTime date = DateTime::FromCivil(c.year, c.month, c.day, 15, 30);
         EXPECT_EQ(DailyChallengeHandler::GetLevel(date), c.level) << c.dateKey;
         EXPECT_EQ(DailyChallengeData::DateKey(date), c.dateKey);
         EXPECT_EQ(DailyChallengeData::MonthKey(date), c.monthKey);
         // The seed is the day's, whatever the time of day.
-        EXPECT_EQ(DailyChallengeHandler::DateSeed(date), DailyChallengeHandler::DateSeed(Day(c.year, c.month, c.day)));
+        EXPECT_EQ(DailyChallengeHandler::DateSeed(date),
+                  DailyChallengeHandler::DateSeed(Day(c.year, c.month, c.day)));
     }
 }
 

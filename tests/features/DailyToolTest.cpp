@@ -1,9 +1,9 @@
 // mahjong-tool daily: the keys of a date and the level the game deals for it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +38,9 @@ TEST(DailyTool, GivesTheKeysAndTheLevelTheGameDeals) {
         const char* monthKey;
         int level;
     };
-    for (const Case& c : {Case{"2025-03-07", "202537", "20253", 2025066}, Case{"2025-12-31", "20251231", "202512", 2025365},
-                          Case{"2025-01-11", "2025111", "20251", 2025011}}) {
+    for (const Case& c :
+         {Case{"2025-03-07", "202537", "20253", 2025066}, Case{"2025-12-31", "20251231", "202512", 2025365},
+          Case{"2025-01-11", "2025111", "20251", 2025011}}) {
         const ToolRun run = Tool({"daily", "--date", c.date});
         ASSERT_EQ(run.status, 0) << run.err;
         const nlohmann::json json = nlohmann::json::parse(run.out);
