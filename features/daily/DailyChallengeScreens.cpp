@@ -15,15 +15,6 @@ constexpr int kColumns = 7;
 constexpr float kGridTop = 250;
 constexpr float kTrophyY = -420;
 
-// One colour per month, January first: the cups of the cabinet.
-constexpr Color kMonthColors[12] = {
-    Color::Rgb8(120, 170, 220), Color::Rgb8(214, 98, 138), Color::Rgb8(96, 178, 110),
-    Color::Rgb8(236, 170, 70),  Color::Rgb8(150, 200, 80), Color::Rgb8(240, 200, 60),
-    Color::Rgb8(232, 120, 60),  Color::Rgb8(60, 170, 190), Color::Rgb8(176, 120, 200),
-    Color::Rgb8(210, 110, 50),  Color::Rgb8(150, 110, 80), Color::Rgb8(200, 60, 70),
-};
-constexpr Color kNotStarted = Color::Rgb8(150, 156, 160);
-
 DateTime AddMonths(DateTime date, int months) {
     int index = date.Year() * 12 + (date.Month() - 1) + months;
     return DateTime::FromCivil(index / 12, index % 12 + 1, 1);
@@ -37,38 +28,22 @@ std::string MonthLabel(const ShellScreen&, const std::string& name, int year) {
 
 // --- trophy ---
 
-UIView_DailyChallengeTrophy::UIView_DailyChallengeTrophy(const ShellArt& art, const std::string& name,
-                                                         float size) {
-    _root = Node::Create(name);
-    const float u = size / 100;
-    struct Part {
-        Vec2 at, size;
-        float radius;
-    };
-    // Handles, cup, stem and base, bottom up in drawing order.
-    const Part parts[] = {{{-34 * u, 18 * u}, {26 * u, 36 * u}, 12 * u},
-                          {{34 * u, 18 * u}, {26 * u, 36 * u}, 12 * u},
-                          {{0, 16 * u}, {64 * u, 60 * u}, 26 * u},
-                          {{0, -22 * u}, {14 * u, 24 * u}, 4 * u},
-                          {{0, -38 * u}, {50 * u, 14 * u}, 6 * u}};
-    for (const Part& part : parts) {
-        auto sprite = MakeRounded(art, "part", part.size, ShellColors::Gold, part.radius);
-        sprite->SetLocalPosition({part.at.x, part.at.y, 0});
-        _root->AddChild(sprite);
-        _parts.push_back(sprite);
-    }
-    _mark = MakeLabel("mark", "", 30 * u, ShellColors::White, true);
-    _mark->SetLocalPosition({0, 18 * u, 0});
-    _root->AddChild(_mark);
+UIView_DailyChallengeTrophy::UIView_DailyChallengeTrophy(Assets& assets, const std::string& name, float size)
+    : _assets(assets), _size(size) {
+    _root = SpriteNode::Create(name);
+    _veil = SpriteNode::Create("veil", _assets.LoadSprite(Atlas, "trophy_not_completed"));
+    _veil->SetSize({size, size});
+    _root->AddChild(_veil);
 }
 
 void UIView_DailyChallengeTrophy::Show(int picture, bool notCompleted) {
-    Color color = picture < 0 ? kNotStarted : kMonthColors[picture % 12];
-    if (notCompleted)
-        color = Color(color.r * 0.45f + 0.25f, color.g * 0.45f + 0.25f, color.b * 0.45f + 0.25f, 0.75f);
-    for (const SpriteNode::Ptr& part : _parts)
-        part->SetColor(color);
-    _mark->SetText(picture < 0 ? "?" : std::to_string(picture + 1));
+    const std::string name =
+        picture < 0 ? "trophy_not_started" : fmt::format("trophy_month_{}", picture % 12);
+    _root->SetSprite(_assets.LoadSprite(Atlas, name));
+    _root->SetSize({_size, _size});
+    // The veil greys the cup; the cup itself is dimmed under it.
+    _root->SetColor(notCompleted ? Color(0.75f, 0.75f, 0.75f, 1) : Color::White());
+    _veil->SetVisible(notCompleted);
 }
 
 // --- calendar ---
@@ -128,7 +103,7 @@ void UIVIew_Calendar::Build() {
         grid->AddChild(cell.completed);
     }
 
-    _trophy = std::make_unique<UIView_DailyChallengeTrophy>(art, "trophy", 220);
+    _trophy = std::make_unique<UIView_DailyChallengeTrophy>(_host.GetEngine().GetAssets(), "trophy", 220);
     Anchor(_trophy->Root(), {{0.5f, 0.5f}, {-180, kTrophyY}});
     _progress = MakeLabel("progress", "", 64, ShellColors::White, true);
     Anchor(_progress, {{0.5f, 0.5f}, {120, kTrophyY}});
@@ -349,7 +324,8 @@ void UIBehaviour_DailyChallengeCollection::Activated() {
             slot.root = Node::Create(fmt::format("month_{}", _slots.size()));
             slot.highlight = MakeRounded(art, "highlight", {420, 340}, Color(1, 0.93f, 0.7f, 0.35f), 40);
             slot.root->AddChild(slot.highlight);
-            slot.trophy = std::make_unique<UIView_DailyChallengeTrophy>(art, "trophy", 220);
+            slot.trophy =
+                std::make_unique<UIView_DailyChallengeTrophy>(_host.GetEngine().GetAssets(), "trophy", 220);
             slot.trophy->Root()->SetLocalPosition({0, 40, 0});
             slot.root->AddChild(slot.trophy->Root());
             slot.label = MakeLabel("label", "", 48, ShellColors::White, true);
@@ -400,7 +376,7 @@ void UIBehaviour_DailyChallengeRewards::Build() {
     _title = MakeLabel("title", "", 72, ShellColors::Ink, true);
     _title->SetLocalPosition({0, 390, 0});
     card->AddChild(_title);
-    _trophy = std::make_unique<UIView_DailyChallengeTrophy>(art, "trophy", 380);
+    _trophy = std::make_unique<UIView_DailyChallengeTrophy>(_host.GetEngine().GetAssets(), "trophy", 380);
     _trophy->Root()->SetLocalPosition({0, 80, 0});
     card->AddChild(_trophy->Root());
     _month = MakeLabel("month", "", 64, ShellColors::Ink, true);

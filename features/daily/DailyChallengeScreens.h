@@ -28,19 +28,22 @@ namespace DailyChallengeProcesses {
 inline constexpr const char* CalendarLevelCompleted = "CalendarLevelCompleted";
 }  // namespace DailyChallengeProcesses
 
-// A trophy drawn from plates: a cup in the month's colour, a grey outline for a month not
-// started, a dimmed cup for a past month not completed.
+// A month's trophy from the trophy atlas: the month's cup, a grey cup for a month not
+// started, and a veil over the cup of a past month not completed.
 class UIView_DailyChallengeTrophy {
 public:
-    UIView_DailyChallengeTrophy(const ShellArt& art, const std::string& name, float size);
-    const Node::Ptr& Root() const { return _root; }
+    static constexpr const char* Atlas = "daily/trophies";
+
+    UIView_DailyChallengeTrophy(Assets& assets, const std::string& name, float size);
+    const SpriteNode::Ptr& Root() const { return _root; }
     // picture: -1 not started, else the month 0 to 11.
     void Show(int picture, bool notCompleted);
 
 private:
-    Node::Ptr _root;
-    std::vector<SpriteNode::Ptr> _parts;
-    UILabel::Ptr _mark;
+    Assets& _assets;
+    SpriteNode::Ptr _root;
+    SpriteNode::Ptr _veil;
+    float _size;
 };
 
 class UIVIew_Calendar final : public ShellPage {

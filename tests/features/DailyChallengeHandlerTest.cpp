@@ -7,6 +7,7 @@
 
 #include "app/storage/MemoryPreferencesStore.h"
 #include "base/Log.h"
+#include "features/daily/DailyChallengeScreens.h"
 #include "tests/gameplay/GameFixture.h"
 
 namespace mahjong::testing {
@@ -245,6 +246,25 @@ TEST_F(DailyChallengeHandlerTest, TrophyPicturesAndLooks) {
     EXPECT_EQ(app.daily.GetTrophySprite(Day(2024, 6, 1)), 5);
     EXPECT_EQ(app.daily.GetTrophySprite(Day(2024, 12, 1)), -1);
     EXPECT_EQ(DailyChallengeHandler::GetTotalMonthsBetweenDates(Day(2025, 1, 15), Day(2025, 3, 14)), 1);
+}
+
+}  // namespace
+}  // namespace mahjong::testing
+
+namespace mahjong::testing {
+namespace {
+
+TEST(DailyChallengeCollection, ShowsEveryMonthSinceTheStartEvenAndAtLeastSix) {
+    struct Case {
+        int year, month, shown;
+    };
+    for (const Case& c : {Case{2025, 1, 6}, Case{2025, 3, 6}, Case{2025, 8, 8}, Case{2025, 9, 10}, Case{2026, 1, 14},
+                          Case{2024, 6, 6}}) {
+        EXPECT_EQ(UIBehaviour_DailyChallengeCollection::MonthsToShow(DailyChallengeHandler::StartDate(),
+                                                                     DateTime::FromCivil(c.year, c.month, 15)),
+                  c.shown)
+            << c.year << "-" << c.month;
+    }
 }
 
 }  // namespace
