@@ -108,6 +108,8 @@ public:
     AnalyticsHandler& Analytics() { return _analytics; }
     LocalNotificationService& Notifications() { return _notifications; }
     ShellContext& Shell() { return _shell; }
+    DailyChallengeHandler& Daily() { return _daily; }
+    DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/game/Game.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -157,6 +158,62 @@ TEST(DailyE2ETest, TheTwoDaysOfOneDateKeyArePlayedApart) {
     EXPECT_EQ(saved["PlayedChallenges"][1]["date"], "2025111");
     EXPECT_EQ(saved["PlayedChallenges"][1]["day"], "2025-11-01");
     EXPECT_EQ(saved["PlayedChallenges"][1]["completed"], false);
+}
+
+// The calendar in-process: month limits, later days, cells past the month's end, the arrows.
+TEST(DailyCalendar, MonthLimitsLaterDaysAndTheArrows) {
+    TempFolder folder;
+    GameHarness h(folder.File("data"));
+    ASSERT_TRUE(h.WaitForLoaded());
+    DailyChallengeHandler& daily = h.game->Daily();
+    UIVIew_Calendar& calendar = h.game->DailyScreens().calendar;
+    const auto openAt = [&](int year, int month, int day) {
+        h.engine.GetFakeClock()->SetUtc(
+            static_cast<double>(DateTime::FromCivil(year, month, day, 10).unixSeconds));
+        h.game->Core().homeState.Activate();
+        daily.SetCurrentDate(daily.Today());
+        h.Seconds(0.5);
+        ASSERT_TRUE(h.Press("daily"));
+        h.Seconds(0.5);
+        ASSERT_TRUE(h.game->Core().uiSystem.IsCurrent(daily.MainState()));
+    };
+    const auto reachable = [&](const std::string& name) {
+        return h.game->Shell().Buttons().ScreenPosition(name).has_value();
+    };
+
+    openAt(2025, 1, 15);
+    EXPECT_FALSE(calendar.PreviousMonthEnabled());
+    EXPECT_FALSE(calendar.NextMonthEnabled());
+    EXPECT_FALSE(reachable("previous_month"));
+    EXPECT_FALSE(reachable("day_16"));  // after now
+    EXPECT_TRUE(h.Press("day_3"));
+    EXPECT_EQ(daily.CurrentDate(), DateTime::FromCivil(2025, 1, 3));
+
+    // Won days of February: its last day is passed over for the latest open one.
+    for (int d = 26; d <= 28; ++d) {
+        daily.DataVariable().ValueRef().AddPlayedChallenge(DateTime::FromCivil(2025, 2, d), "2010001");
+        daily.DataVariable().ValueRef().CompleteChallenge(DateTime::FromCivil(2025, 2, d));
+    }
+    openAt(2025, 3, 10);
+    EXPECT_TRUE(calendar.PreviousMonthEnabled());
+    EXPECT_FALSE(calendar.NextMonthEnabled());
+    ASSERT_TRUE(h.Press("previous_month"));
+    EXPECT_EQ(daily.CurrentDate(), DateTime::FromCivil(2025, 2, 25));
+    EXPECT_FALSE(reachable("day_29"));  // February has 28
+    EXPECT_TRUE(h.Press("day_27"));     // won: nothing changes
+    EXPECT_EQ(daily.CurrentDate(), DateTime::FromCivil(2025, 2, 25));
+    ASSERT_TRUE(h.Press("next_month"));
+    EXPECT_EQ(daily.CurrentDate(), DateTime::FromCivil(2025, 3, 10));
+    EXPECT_TRUE(reachable("play"));
+
+    // Every day up to today won: today is selected and there is nothing to play.
+    for (int d = 1; d <= 3; ++d) {
+        daily.DataVariable().ValueRef().AddPlayedChallenge(DateTime::FromCivil(2025, 4, d), "2010001");
+        daily.DataVariable().ValueRef().CompleteChallenge(DateTime::FromCivil(2025, 4, d));
+    }
+    openAt(2025, 4, 3);
+    EXPECT_EQ(daily.CurrentDate(), DateTime::FromCivil(2025, 4, 3));
+    EXPECT_FALSE(reachable("play"));
 }
 
 }  // namespace
