@@ -122,7 +122,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _core(_platform),
       _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
                    ReadContentDefault<DailyChallengeConfig>(_core.content, ConfigKeys::DailyChallenge)),
-      _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
+      _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig,
+             _core.dailyChallengeState),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _ads(_core.levelsStartedInSessionVariable, _core.interstitialPlacementsConfig),
       _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
@@ -163,8 +164,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                               _sounds, _shellVariables),
              {.version = {}, .testDevice = testDevice, .deviceLanguage = DeviceLanguage()}),
       _hudViews(_shell.screens, _core, _hud, _powerUps, _shell.pauseState),
-      _dailyScreens({_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen,
-                     engine.Haptics()}) {
+      _dailyScreens(
+          {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}) {
     if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _analytics.SetBoardManager(&_game.boardManager);
     _analytics.SetSettings(&_core.settingsHandler);
@@ -337,7 +338,8 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             }
             const PlayedChallenge* played = _daily.Data().GetPlayedChallenge(date);
             const char* found = !played ? "new" : played->completed ? "done" : "started";
-            if (a[1] != found) return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
+            if (a[1] != found)
+                return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
             return Result::Continue();
         },
         "expect-daily YYYY-MM-DD new|started|done|selected");

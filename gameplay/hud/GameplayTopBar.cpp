@@ -45,8 +45,9 @@ void GameplayTopBar::ReloadView() {
                     [](const TileData& tile) { return tile.IsDailyChallenge() && tile.IsInStock(); });
     dailyProgress = fmt::format("{}/1", dailyTileInStock ? 1 : 0);
     if (showsDaily && board.Level > 1000) {
-        const DateTime day = DateTime::FromUnixSeconds(DateTime::FromCivil(board.Level / 1000, 1, 1).unixSeconds +
-                                                       int64_t{board.Level % 1000 - 1} * 86400);
+        const DateTime day =
+            DateTime::FromUnixSeconds(DateTime::FromCivil(board.Level / 1000, 1, 1).unixSeconds +
+                                      int64_t{board.Level % 1000 - 1} * 86400);
         dailyDay = day.Day();
         dailyMonth = day.Month();
     }

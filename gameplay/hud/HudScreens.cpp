@@ -184,8 +184,8 @@ void HudGameplayScreen::Update() {
     }
     if (top.showsDaily && top.dailyMonth > 0) {
         // The day of a daily board and whether its daily pair is collected.
-        _level->SetText(Format("{0}-{1}", {std::to_string(top.dailyDay),
-                                           Text(fmt::format("month_{}_short", top.dailyMonth))}));
+        _level->SetText(Format(
+            "{0}-{1}", {std::to_string(top.dailyDay), Text(fmt::format("month_{}_short", top.dailyMonth))}));
         _level->SetLocalPosition({-110, 16, 0});
         _dailyProgress->SetText(top.dailyProgress);
     } else {

@@ -256,8 +256,7 @@ TEST_F(EventsE2ETest, LaunchesOnOneFolderReportTheFirstLevelRestartsAndReturnDay
     EXPECT_NE(run.errors.find("expected event level_start; there is no level_start event (latest events: "),
               std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find("active_days_1"), std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find("active_days_1"), std::string::npos) << run.errors;
     log = ReadLog(folder.File("events.jsonl"));
     ASSERT_EQ(log.size(), secondRunLines + 1);
     EXPECT_EQ(log.back()["name"], "active_days_1");
