@@ -122,8 +122,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                 engine.GetAssets().ContentRoot().string()},
       _core(_platform),
       _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
-                   DailyChallengeHandler::DefaultConfig()),
-      _daily(engine.Clock(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
+                   ReadContentDefault<DailyChallengeConfig>(_core.content, ConfigKeys::DailyChallenge)),
+      _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig,
+             _core.dailyChallengeState),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _adsContext(_platform, _core),
       _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
@@ -166,7 +167,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                                   Join(_hud.SavedVariables(), _analytics.SavedVariables())),
                              Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()),
                                        _specialOffers.handler.SavedVariables()),
-                                  {&_tileFaceIdVariable, &_backgroundIdVariable}))),
+                                  {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable()}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -186,7 +187,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                      .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}),
       _specialOfferView(_shell.screens, _specialOffers.offerState, _specialOffers.handler, _core.inputsHandler,
                         _random),
-      _inputsBlocker(_core.inputsHandler.Processes(), nullptr) {
+      _inputsBlocker(_core.inputsHandler.Processes(), nullptr),
+      _dailyScreens(
+          {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}) {
     _shell.screens.Add(_specialOfferView);
     if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _adsContext.network.SetEventSink([this](const std::string& name, const AdNetworkSimulator::Params& params) {
@@ -199,6 +202,22 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _analytics.SetSettings(&_core.settingsHandler);
     _analytics.SetThemes(&_themes);
     _analytics.SetAdventureBoard(&_core.boardDataAdventuresVariable);
+    DailyChallengeHandler::Links dailyLinks;
+    dailyLinks.gameFlow = &_game.gameplayManager;
+    dailyLinks.analytics = &_analytics;
+    dailyLinks.playerLevel = &_core.playerLevelVariable;
+    dailyLinks.rewardsState = &_dailyScreens.monthTrophyState;
+    dailyLinks.collectionsState = &_dailyScreens.trophiesState;
+    dailyLinks.sendDayComplete = [this](int day, int month, int year, bool current) {
+        _analytics.SendDailyChallengeDayCompleteEvent(day, month, year, current);
+    };
+    dailyLinks.sendMonthComplete = [this](int month, int year, int total, bool current) {
+        _analytics.SendDailyChallengeMonthCompleteEvent(month, year, total, current);
+    };
+    dailyLinks.localize = [this](const std::string& key) { return _shell.screens.Text(key); };
+    _daily.Connect(std::move(dailyLinks));
+    _daily.onReminderChanged = [this] { ScheduleDailyReminder(); };
+    _initializer.mainInitHandled.Subscribe([this] { ScheduleDailyReminder(); });
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -302,6 +321,16 @@ void Game::Start() {
     _initializer.Start();
 }
 
+void Game::ScheduleDailyReminder() {
+    const std::optional<ManagedLocalNotification> reminder = _daily.DailyChallengeDontMissNotification();
+    if (!reminder) {
+        _notifications.Cancel(DailyChallengeHandler::ReminderId);
+        return;
+    }
+    _notifications.Schedule({DailyChallengeHandler::ReminderId, reminder->title, reminder->message,
+                             _engine.Clock().UtcNow() + reminder->delaySeconds});
+}
+
 void Game::OnStateChanged(UIStateBase*, bool) {
     // The board is live while its screen is on screen, also under a popup (pause, no moves).
     const bool shown = _core.uiSystem.IsShown(_core.gameplayState);
@@ -375,6 +404,32 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "wait-remote-config SECONDS");
+    runner.Register(
+        "expect-daily",
+        [this](const ScriptRunner::Args& a) {
+            // A day's state on the calendar (new, started or done), or "selected": the
+            // calendar's chosen day.
+            if (a.size() != 2 || (a[1] != "new" && a[1] != "started" && a[1] != "done" && a[1] != "selected"))
+                return Result::BadArguments("expected a date YYYY-MM-DD and new, started, done or selected");
+            DateTime date;
+            try {
+                date = DateTime::Parse(a[0]);
+            } catch (const std::exception&) {
+                return Result::BadArguments(fmt::format("\"{}\" is not a date", a[0]));
+            }
+            if (a[1] == "selected") {
+                const std::string found = DailyChallengeData::IsoDay(_daily.CurrentDate());
+                if (found != DailyChallengeData::IsoDay(date))
+                    return Result::Fail(1, fmt::format("expected {} selected, found {}", a[0], found));
+                return Result::Continue();
+            }
+            const PlayedChallenge* played = _daily.Data().GetPlayedChallenge(date);
+            const char* found = !played ? "new" : played->completed ? "done" : "started";
+            if (a[1] != found)
+                return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
+            return Result::Continue();
+        },
+        "expect-daily YYYY-MM-DD new|started|done|selected");
     runner.Register(
         "expect-level",
         [this](const ScriptRunner::Args& a) {

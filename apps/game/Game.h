@@ -27,6 +27,7 @@
 #include "features/adventure/AdventuresGameplayLogic.h"
 #include "features/adventure/AdventuresSystem.h"
 #include "features/daily/DailyChallengeHandler.h"
+#include "features/daily/DailyChallengeScreens.h"
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/rewards/RewardsContext.h"
 #include "features/riverrace/RiverRaceSystem.h"
@@ -113,6 +114,8 @@ public:
     LocalNotificationService& Notifications() { return _notifications; }
     ShellContext& Shell() { return _shell; }
     AdsContext& Ads() { return _adsContext; }
+    DailyChallengeHandler& Daily() { return _daily; }
+    DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 
@@ -125,6 +128,8 @@ private:
     void FollowScreen();
     // Tells the player once when progress cannot be saved.
     void WatchSaveProblem();
+    // Schedules the daily reminder anew, or cancels it when today's day is won.
+    void ScheduleDailyReminder();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
@@ -181,6 +186,7 @@ private:
     // ignores presses everywhere (board, buttons, popups).
     InputsBlocker _inputsBlocker;
     int _inputBlocker = 0;
+    DailyChallengeScreens _dailyScreens;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/tool/CountLevelsCommand.h"
+#include "apps/tool/DailyCommand.h"
 #include "apps/tool/DealCommand.h"
 #include "apps/tool/SimulatorCommands.h"
 #include "apps/tool/ToolCommand.h"
@@ -36,6 +37,7 @@ std::vector<std::unique_ptr<ToolCommand>> MakeCommands() {
     commands.push_back(std::make_unique<FindUnsolvableCommand>());
     commands.push_back(std::make_unique<SolveCommand>());
     commands.push_back(std::make_unique<SurveySolvableCommand>());
+    commands.push_back(std::make_unique<DailyCommand>());
     return commands;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/variables/DateTime.h"
 #include "base/Saturating.h"
 
 namespace mahjong {
@@ -44,6 +45,13 @@ void GameplayTopBar::ReloadView() {
         std::any_of(board.Tiles.begin(), board.Tiles.end(),
                     [](const TileData& tile) { return tile.IsDailyChallenge() && tile.IsInStock(); });
     dailyProgress = fmt::format("{}/1", dailyTileInStock ? 1 : 0);
+    if (showsDaily && board.Level > 1000) {
+        const DateTime day =
+            DateTime::FromUnixSeconds(DateTime::FromCivil(board.Level / 1000, 1, 1).unixSeconds +
+                                      int64_t{board.Level % 1000 - 1} * 86400);
+        dailyDay = day.Day();
+        dailyMonth = day.Month();
+    }
 }
 
 }  // namespace mahjong

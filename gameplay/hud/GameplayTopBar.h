@@ -32,6 +32,9 @@ public:
     int tilesCollected = 0;
     // Daily: "1/1" once the daily tile is in the stock.
     std::string dailyProgress;
+    // Daily: the board's day, from its level number (year * 1000 + day of the year).
+    int dailyDay = 0;
+    int dailyMonth = 0;
 
 private:
     BoardManager& _boardManager;

@@ -75,6 +75,9 @@ void HudGameplayScreen::Build() {
     _topBar->AddChild(_level);
     _topBar->AddChild(_pairs);
     _topBar->AddChild(_pairsCaption);
+    _dailyProgress = MakeLabel("daily_progress", "", 30, ShellColors::Teal, true);
+    _dailyProgress->SetLocalPosition({-110, -30, 0});
+    _topBar->AddChild(_dailyProgress);
     Anchor(_topBar, {{0.5f, 1}, {0, -kTopBarY}});
 
     auto pause = MakeRoundButton(art, "pause", 110, ShellColors::Teal, "\u2016");
@@ -202,7 +205,17 @@ void HudGameplayScreen::Update() {
         _topBar->SetVisible(top.visible);
         _powerUpsBar->SetVisible(barShown);
     }
-    _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
+    if (top.showsDaily && top.dailyMonth > 0) {
+        // The day of a daily board and whether its daily pair is collected.
+        _level->SetText(Format(
+            "{0}-{1}", {std::to_string(top.dailyDay), Text(fmt::format("month_{}_short", top.dailyMonth))}));
+        _level->SetLocalPosition({-110, 16, 0});
+        _dailyProgress->SetText(top.dailyProgress);
+    } else {
+        _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
+        _level->SetLocalPosition({-110, 0, 0});
+    }
+    _dailyProgress->SetVisible(top.showsDaily);
     _pairs->SetText(fmt::format("{}", top.pairs));
     _pairsCaption->SetText(Text("pairs"));
 

@@ -50,6 +50,7 @@ private:
     UILabel::Ptr _level;
     UILabel::Ptr _pairs;
     UILabel::Ptr _pairsCaption;
+    UILabel::Ptr _dailyProgress;
     Node::Ptr _topBar;
     Node::Ptr _powerUpsBar;
     Node::Ptr _banner;

@@ -18,7 +18,12 @@ void ShellPage::BuildPage() {
     _title->SetMaxWidth(640);  // clear of the back button on either side
     Anchor(_title->Root(), {{0.5f, 1}, {0, -140}});
     auto back = MakeRoundButton(_host.Art(), "back", 130, ShellColors::Cream, "\u2190", ShellColors::Ink);
-    back->onClick = [this] { _host.GetUISystem().Back(); };
+    back->onClick = [this] {
+        if (onBack)
+            onBack();
+        else
+            _host.GetUISystem().Back();
+    };
     Anchor(back, {{0, 1}, {120, -140}});
     Register("back", back);
 }

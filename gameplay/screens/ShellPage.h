@@ -1,6 +1,7 @@
 #pragma once
 // A full-screen page of the shell (settings, languages): the chosen theme's background,
 // dimmed, with the page's title and a back button at the top.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ protected:
     void PageDeactivated() { _backgroundView->Deactivated(); }
     void RelabelPage() { _title->SetText(Text(_titleKey)); }
     void OnLayout(const Scene& scene) override;
+
+    // The back button's action when set (a root page goes home); else the UI system's back.
+    std::function<void()> onBack;
 
 private:
     ThemesHandler& _themesHandler;

@@ -141,6 +141,8 @@ std::vector<json> ReadLog(const std::string& path) {
     while (std::getline(split, line)) {
         json event = json::parse(line, nullptr, false);
         EXPECT_FALSE(event.is_discarded()) << "not JSON: " << line.substr(0, 120);
+        // Every launch schedules or cancels the daily reminder; the daily tests check it.
+        if (!event.is_discarded() && event["kind"] == "notification") continue;
         if (!event.is_discarded()) lines.push_back(std::move(event));
     }
     return lines;
@@ -243,10 +245,10 @@ TEST_F(EventsE2ETest, LaunchesOnOneFolderReportTheFirstLevelRestartsAndReturnDay
          "dump-state Analytics_CompletedFtueSteps " + folder.File("steps.txt"), "expect-event level_start"},
         "third", "--now 2026-03-03T10:00:00 --utc-offset +02:00");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("expected event level_start; there is no level_start event (latest events: "
-                              "active_days_1)"),
+    EXPECT_NE(run.errors.find("expected event level_start; there is no level_start event (latest events: "),
               std::string::npos)
         << run.errors;
+    EXPECT_NE(run.errors.find("active_days_1"), std::string::npos) << run.errors;
     log = ReadLog(folder.File("events.jsonl"));
     ASSERT_EQ(log.size(), secondRunLines + 1);
     EXPECT_EQ(log.back()["name"], "active_days_1");

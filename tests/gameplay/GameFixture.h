@@ -167,7 +167,7 @@ public:
     DailyChallengeVariable_Configurable dailyConfig{dispatcher, core.remoteConfigSystem,
                                                     ConfigKeys::DailyChallenge,
                                                     DailyChallengeHandler::DefaultConfig()};
-    DailyChallengeHandler daily{clock, core.levelsReader, dailyConfig, core.dailyChallengeState};
+    DailyChallengeHandler daily{clock, dispatcher, core.levelsReader, dailyConfig, core.dailyChallengeState};
     HarmonyGroveHandler grove;
     AdventuresGameplayLogic adventures{core.levelsReader, core.levelsRecords.levelsProgressionVariations,
                                        random};

@@ -257,10 +257,12 @@ TEST_F(GameFlowTest, ADailyWinGoesToTheCalendarWithoutWinScreenCounterOrGroveTil
     for (const TileData& tile : board.Tiles)
         dailyTiles += tile.IsDailyChallenge() ? 1 : 0;
     EXPECT_EQ(dailyTiles, 2);
+    // The calendar's start records the day.
+    app->daily.DataVariable().ValueRef().AddPlayedChallenge(today, board.Id);
 
     PlayToTheEnd();
     EXPECT_EQ(app->current(), &app->core.dailyChallengeState);
-    EXPECT_EQ(app->daily.CompletedDates().size(), 1u);
+    EXPECT_TRUE(app->daily.IsCompleted(today));
     EXPECT_EQ(app->core.completedLevelsInSessionVariable.Value(), 0);
     EXPECT_EQ(app->grove.PlayerTiles(), 0);
     EXPECT_EQ(app->core.playerLevelVariable.Value(), 0);
