@@ -8,10 +8,15 @@ SystemClock::SystemClock() : _start(std::chrono::steady_clock::now()) {}
 
 double SystemClock::UtcNowSeconds() const {
     using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    return duration<double>(system_clock::now().time_since_epoch()).count() + _utcShift;
+}
+
+void SystemClock::SetUtc(double utcSeconds) {
+    _utcShift += utcSeconds - UtcNowSeconds();
 }
 
 int64_t SystemClock::LocalOffsetSeconds() const {
+    if (_fixedOffset) return _offset;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     std::tm utc{};
@@ -23,7 +28,7 @@ int64_t SystemClock::LocalOffsetSeconds() const {
 
 double SystemClock::RealtimeSeconds() const {
     using namespace std::chrono;
-    return duration<double>(steady_clock::now() - _start).count();
+    return duration<double>(steady_clock::now() - _start).count() + _realtimeShift;
 }
 
 }  // namespace mahjong

@@ -20,6 +20,8 @@ public:
     int64_t LocalNow() const { return UtcNow() + LocalOffsetSeconds(); }
 };
 
+// The device's clock. A run may start it at a chosen moment and zone (--now, --utc-offset)
+// and jump it forward; it then keeps running in real time from there.
 class SystemClock final : public IClock {
 public:
     SystemClock();
@@ -27,8 +29,25 @@ public:
     int64_t LocalOffsetSeconds() const override;
     double RealtimeSeconds() const override;
 
+    // UTC now becomes this moment; realtime is not touched.
+    void SetUtc(double utcSeconds);
+    // A fixed offset of local time from UTC in place of the device's zone.
+    void SetLocalOffset(int64_t seconds) {
+        _offset = seconds;
+        _fixedOffset = true;
+    }
+    // UTC and realtime both jump forward, as after the device slept that long.
+    void Advance(double seconds) {
+        _utcShift += seconds;
+        _realtimeShift += seconds;
+    }
+
 private:
     std::chrono::steady_clock::time_point _start;
+    double _utcShift = 0.0;
+    double _realtimeShift = 0.0;
+    int64_t _offset = 0;
+    bool _fixedOffset = false;
 };
 
 // A clock that only moves when told to. Realtime and UTC advance together.

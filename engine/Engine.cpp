@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options, IClock* clock)
       _ownedClock(MakeClock(_options.headless, clock)),
       _clock(clock ? clock : _ownedClock.get()),
       _fakeClock(dynamic_cast<FakeClock*>(_clock)),
+      _systemClock(dynamic_cast<SystemClock*>(_clock)),
       _tasks(*_clock),
       _loop(*_clock, _dispatcher, _tasks, _tweens),
       _input(_scene, *_clock),
@@ -33,6 +34,13 @@ Engine::Engine(EngineOptions options, IClock* clock)
       _localization(&_assets),
       _audio(_assets, *_clock),
       _renderer(_fonts) {
+    if (_fakeClock) {
+        if (_options.startUtcSeconds) _fakeClock->SetUtc(*_options.startUtcSeconds);
+        if (_options.utcOffsetSeconds) _fakeClock->SetLocalOffset(*_options.utcOffsetSeconds);
+    } else if (_systemClock) {
+        if (_options.startUtcSeconds) _systemClock->SetUtc(*_options.startUtcSeconds);
+        if (_options.utcOffsetSeconds) _systemClock->SetLocalOffset(*_options.utcOffsetSeconds);
+    }
     _scene.SetScreenSize(_options.width, _options.height);
     _localization.onLoaded = [this](const std::string& language) { _fonts.SetLanguage(language); };
     _loop.SetInputPhase([this] { _input.Update(); });
@@ -171,6 +179,15 @@ void Engine::AdvanceSeconds(double seconds) {
         double left = end - _clock->RealtimeSeconds();
         if (left <= 0) break;
         SleepSeconds(std::min(left, _loop.SecondsUntilNextUpdate()));
+    }
+}
+
+void Engine::JumpClock(double seconds) {
+    if (seconds <= 0) return;
+    if (_fakeClock) {
+        _fakeClock->Advance(seconds);
+    } else if (_systemClock) {
+        _systemClock->Advance(seconds);
     }
 }
 

@@ -8,6 +8,7 @@
 // the scene is rendered only when a screenshot asks for it.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Clock.h"
@@ -36,6 +37,10 @@ struct EngineOptions {
     bool audio = true;                    // headless runs never open a device
     // Headless runs render every frame only when asked (a screenshot always renders).
     bool renderEveryFrame = false;
+    // Where the clock starts (UTC seconds) and local time's offset from UTC; unset: the real
+    // time and the device's zone in a window, 2026-01-01T00:00:00 at +00:00 headless.
+    std::optional<double> startUtcSeconds;
+    std::optional<int64_t> utcOffsetSeconds;
 };
 
 class Engine {
@@ -62,6 +67,9 @@ public:
     // Screen (drawable) pixels to window coordinates, as mouse events carry them; the two
     // differ on high-density screens.
     Vec2 ToWindow(Vec2 screen) const;
+    // The clock jumps forward (UTC and realtime): delays, timers and timer variables that
+    // expire meanwhile fire on the next frame, once each.
+    void JumpClock(double seconds);
 
     bool QuitRequested() const { return _quit; }
     void RequestQuit() { _quit = true; }
@@ -99,6 +107,7 @@ private:
     std::unique_ptr<IClock> _ownedClock;
     IClock* _clock;
     FakeClock* _fakeClock = nullptr;
+    SystemClock* _systemClock = nullptr;
     Dispatcher _dispatcher;
     TaskRunner _tasks;
     TweenManager _tweens;

@@ -1,11 +1,15 @@
 #include "apps/game/Game.h"
 
+#include <chrono>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/storage/SqlitePreferencesStore.h"
+#include "apps/game/EventScriptCommands.h"
 #include "levels/LevelsRecords.h"
 #include "base/Log.h"
 
@@ -39,23 +43,73 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
     return dir.string();
 }
 
+// Level numbers whose start is an analytics milestone: a JSON array of numbers.
+std::vector<int> ReadLevelEvents(const Assets& assets) {
+    const char* path = "analytics/level_events.json";
+    std::optional<std::string> text = assets.ReadText(path);
+    std::vector<int> levels;
+    if (!text) return levels;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_array()) {
+        Log::Error("{} is not a JSON array of level numbers", path);
+        return levels;
+    }
+    for (const auto& level : json)
+        if (level.is_number_integer()) levels.push_back(level.get<int>());
+    return levels;
+}
+
+// Where remote configuration is fetched from when the command line names no server.
+struct RemoteServerSetting {
+    std::string url;
+    double timeoutSeconds = 10.0;
+};
+
+RemoteServerSetting ReadRemoteServerSetting(const Assets& assets) {
+    const char* path = "services/remote_config.json";
+    RemoteServerSetting setting;
+    std::optional<std::string> text = assets.ReadText(path);
+    if (!text) return setting;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        Log::Error("{} is not a JSON object", path);
+        return setting;
+    }
+    if (json.contains("url") && json["url"].is_string()) setting.url = json["url"].get<std::string>();
+    if (json.contains("timeout_seconds") && json["timeout_seconds"].is_number()) {
+        const double timeout = json["timeout_seconds"].get<double>();
+        if (timeout > 0 && timeout <= 120) setting.timeoutSeconds = timeout;
+    }
+    return setting;
+}
+
 }  // namespace
 
 RemoteConfigService::Options Game::RemoteOptions(const std::string& contentRoot,
                                                  const std::filesystem::path& dataDir,
-                                                 IPreferencesStore* cache) {
+                                                 IPreferencesStore* cache, const Assets& assets,
+                                                 const GameRunOptions& run) {
     RemoteConfigService::Options options;
+    // The server: the command line's, else the content setting's (none by default).
+    const RemoteServerSetting server = ReadRemoteServerSetting(assets);
+    const std::string url = run.remoteConfigUrl.empty() ? server.url : run.remoteConfigUrl;
+    const double timeout =
+        run.remoteConfigTimeoutSeconds > 0 ? run.remoteConfigTimeoutSeconds : server.timeoutSeconds;
+    if (!url.empty()) options.fetcher = MakeRemoteConfigFetcher(url, timeout);
     options.defaultsPaths = {contentRoot + "/config"};
     options.overridePath = (dataDir / RemoteConfigService::kOverrideFileName).string();
     options.cache = cache;
     return options;
 }
 
-Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice)
+Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice, const GameRunOptions& run)
     : _engine(engine),
+      _eventLog(engine.Clock()),
+      _analyticsService(_eventLog),
+      _notifications(engine.Clock(), _eventLog),
       _store(OpenPreferencesStore(PrepareDataDir(dataDir))),
-      _remote(engine.MainDispatcher(),
-              RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir, _store.get())),
+      _remote(engine.MainDispatcher(), RemoteOptions(engine.GetAssets().ContentRoot().string(), dataDir,
+                                                     _store.get(), engine.GetAssets(), run)),
       _sounds(engine.GetAudio()),
       _platform{engine.Clock(),
                 engine.MainDispatcher(),
@@ -72,7 +126,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _daily(engine.Clock(), _core.levelsReader, _dailyConfig, _core.dailyChallengeState),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _adsContext(_platform, _core),
-      _analytics(_core.playerLevelVariable),
+      _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
+                  &_initializer.mainInitHandled, &_analyticsService, ReadLevelEvents(engine.GetAssets())}),
       _shellVariables(engine.MainDispatcher()),
       _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
       _backgroundIdVariable(engine.MainDispatcher(), ThemeKeys::BackgroundId, 0),
@@ -90,7 +145,6 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
-      _fireworks(engine),
       _rewards(_platform, _core, _inventory),
       _specialOffers(engine.MainDispatcher(), _core.remoteConfigSystem,
                      ReadContentDefault<SpecialAdOffersData>(_core.content, ConfigKeys::SpecialAdOffers),
@@ -98,18 +152,23 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                      [this](const std::string& status, const std::string& type) {
                          _analytics.SendEvent("special_offer", {{"status", status}, {"type", type}});
                      }),
-      _storeService(engine.MainDispatcher()),
+      _fireworks(engine),
+      _storeService(engine.MainDispatcher(), _store.get(), &engine.Clock()),
+      _offers(_platform, _core, _adsContext, _storeService, _inventory,
+              [this](const std::string& action, const std::string& location) {
+                  _analytics.SendStarterPackEvent(action, location);
+              }),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _adsContext.ads, _fireworks, _initializer.mainInitHandled,
                  [this] { return _shell.conditionIsFirstGame.IsValid(); },
                  [this](const std::string& placement, const std::string& source) {
-                     _analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
+                     _analytics.SendPowerUpEvent(placement, source);
                  }}),
       _hud(_platform, _core, _game, _powerUps, {_storeService, _inventory, _adsContext.ads, _analytics, _riverRace}),
       _gameData("game", Join(Join(Join(Join(_core.SavedVariables(), _shellVariables.SavedVariables()),
                                        _powerUps.SavedVariables()),
-                                  _hud.SavedVariables()),
-                             Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()), _specialOffers.handler.SavedVariables()), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
+                                  Join(_hud.SavedVariables(), _analytics.SavedVariables())),
+                             Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()), Join(_specialOffers.handler.SavedVariables(), _offers.SavedVariables())), {&_tileFaceIdVariable, &_backgroundIdVariable}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -128,9 +187,36 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                          },
                      .sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); }}),
       _specialOfferView(_shell.screens, _specialOffers.offerState, _specialOffers.handler, _core.inputsHandler,
-                        _random) {
+                        _random),
+      _offersViews(_shell.screens, _offers, _adsContext.noAds, _storeService),
+      _homeOfferButtons(_shell.screens, _shell.homeScreen, _core.homeState, _offers, _adsContext.noAds,
+                        _core.playerLevelVariable, _adsContext.delayedCalls) {
     _shell.screens.Add(_specialOfferView);
+    if (std::optional<std::string> catalogue = engine.GetAssets().ReadText("services/store_products.json"))
+        _storeService.LoadCatalogue(*catalogue);
+    // The simulated store and ad network report to the event log.
+    const auto toParameters = [](const std::vector<std::pair<std::string, std::string>>& params) {
+        EventParameters parameters;
+        for (const auto& [name, value] : params)
+            parameters.emplace_back(name, value);
+        return parameters;
+    };
+    _storeService.SetEventSink([this, toParameters](const std::string& name, const StoreService::Params& params) {
+        _eventLog.Write(EventKinds::Purchase, name, toParameters(params));
+    });
+    _adsContext.network.SetEventSink(
+        [this, toParameters](const std::string& name, const AdNetworkSimulator::Params& params) {
+            _eventLog.Write(EventKinds::Ad, name, toParameters(params));
+        });
+    _hud.readyQueue.popups.starterPackPopup = [this] {
+        return _offers.starterPack.TryShowPopup(false, "level_start");
+    };
+    _hud.readyQueue.popups.removeAdsPopup = [this] { return _adsContext.noAds.TryToShowRemoveAdsPopup(); };
+    if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _analytics.SetBoardManager(&_game.boardManager);
+    _analytics.SetSettings(&_core.settingsHandler);
+    _analytics.SetThemes(&_themes);
+    _analytics.SetAdventureBoard(&_core.boardDataAdventuresVariable);
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -147,12 +233,17 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
     _initializer.mainInitHandled.Subscribe([this] {
         _adsContext.OnSystemsInitialized();
+        _offers.OnSystemsInitialized();
         _rewards.OnSystemsInitialized();
     });
     // While an ad shows, back closes it when it may be closed and is swallowed otherwise; back
     // on the special offer turns it down.
     _shell.backHandlers.push_back([this] {
         UIStateBase* current = _core.uiSystem.currentState();
+        if (current == &_offers.storeState) {
+            _offers.sheet.OnBack();
+            return true;
+        }
         if (current == &_adsContext.adState) {
             _adsContext.placeholder.Close();
             return true;
@@ -212,13 +303,18 @@ void Game::Start() {
     _adsContext.Enable();
     _rewards.Enable();
     _specialOffers.Enable();
+    _offers.Enable();
     _daily.Enable();
     _game.Enable();
     _powerUps.Enable();
     _hud.Enable();
     _themes.Enable();
+    // Before the shell: a launch counts as a session before the first steps are reported.
+    _analytics.Enable();
     // After the core, which makes home current: the shell opens on the loading screen.
     _shell.Enable();
+    // On the home screen, which the shell builds as it is enabled.
+    _homeOfferButtons.Build();
     _gameData.Enable();
     _initializer.AddMainSystem(_storage);
     _initializer.AddMainSystem(_core.remoteConfigSystem);
@@ -261,6 +357,31 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
     using Result = ScriptRunner::Result;
     AddEngineCommands(runner, _engine);
     _shell.RegisterScriptCommands(runner);
+    AddEventScriptCommands(
+        runner, _engine, _eventLog,
+        [this](const std::string& key) -> std::optional<std::string> {
+            if (!_store->HasKey(key)) return std::nullopt;
+            return _store->GetString(key);
+        },
+        _notifications);
+    runner.Register(
+        "wait-remote-config",
+        [this](const ScriptRunner::Args& a) {
+            double limit = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], limit) || limit < 0 || limit > 600)
+                return Result::BadArguments("expected a number of seconds");
+            // Real seconds: the answer comes from the network, whatever the game's clock says.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+            while (_remote.FetchInFlight() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                _engine.StepFrame();
+            }
+            if (_remote.FetchInFlight())
+                return Result::Fail(
+                    1, fmt::format("the remote configuration fetch is still running after {} s", a[0]));
+            return Result::Continue();
+        },
+        "wait-remote-config SECONDS");
     runner.Register(
         "expect-level",
         [this](const ScriptRunner::Args& a) {
@@ -345,6 +466,15 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "ads fill|no-fill|offline");
+    runner.Register(
+        "store",
+        [this](const ScriptRunner::Args& a) {
+            std::optional<StoreMode> mode = a.size() == 1 ? ParseStoreMode(a[0]) : std::nullopt;
+            if (!mode) return Result::BadArguments("expected ok, cancel or fail");
+            _storeService.SetMode(*mode);
+            return Result::Continue();
+        },
+        "store ok|cancel|fail");
     runner.Register(
         "dump-board",
         [this](const ScriptRunner::Args& a) {

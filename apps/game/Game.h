@@ -43,8 +43,13 @@
 #include "monetization/ads/UIBehaviour_SpecialAdOffer.h"
 #include "monetization/analytics/AnalyticsHandler.h"
 #include "monetization/noads/NoAdsHandler.h"
+#include "monetization/offers/OfferScreens.h"
+#include "monetization/offers/OffersContext.h"
+#include "services/analytics/EventLogAnalyticsService.h"
+#include "services/eventlog/EventLog.h"
 #include "services/events/AdventuresSystem.h"
 #include "services/events/RiverRaceSystem.h"
+#include "services/notifications/LocalNotificationService.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
 namespace mahjong {
@@ -65,11 +70,19 @@ inline constexpr const char* TileFaceId = "Themes_TileFaceId";
 inline constexpr const char* BackgroundId = "Themes_BackgroundId";
 }  // namespace ThemeKeys
 
+// What a run's command line sets beyond the engine's options.
+struct GameRunOptions {
+    std::string eventsLogPath;              // --events-log: appended JSON lines; empty: kept in memory only
+    std::string remoteConfigUrl;            // --remote-config: empty for the content setting's URL
+    double remoteConfigTimeoutSeconds = 0;  // --remote-config-timeout: 0 for the content setting's
+};
+
 class Game {
 public:
     // dataDir: where the saved state lives (created when missing). testDevice: the test
     // tools are open to this run (--debug).
-    Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice = false);
+    Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice = false,
+         const GameRunOptions& run = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -95,21 +108,30 @@ public:
     UIView_Board& BoardView() { return _boardView; }
     ThemesHandler& Themes() { return _themes; }
     GameplayCore& Core() { return _core; }
+    EventLog& Events() { return _eventLog; }
+    AnalyticsHandler& Analytics() { return _analytics; }
+    LocalNotificationService& Notifications() { return _notifications; }
     ShellContext& Shell() { return _shell; }
     AdsContext& Ads() { return _adsContext; }
+    StoreService& Store() { return _storeService; }
+    OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 
 private:
     static RemoteConfigService::Options RemoteOptions(const std::string& contentRoot,
                                                       const std::filesystem::path& dataDir,
-                                                      IPreferencesStore* cache);
+                                                      IPreferencesStore* cache, const Assets& assets,
+                                                      const GameRunOptions& run);
     void OnStateChanged(UIStateBase* state, bool isPopup);
     void FollowScreen();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
     Engine& _engine;
+    EventLog _eventLog;
+    EventLogAnalyticsService _analyticsService;
+    LocalNotificationService _notifications;
     std::unique_ptr<IPreferencesStore> _store;
     FrameUpdaters _updaters;
     RemoteConfigService _remote;
@@ -145,6 +167,7 @@ private:
     // The store is the local stand-in.
     SceneFireworksAnimator _fireworks;
     StoreService _storeService;
+    OffersContext _offers;
     PowerUpsContext _powerUps;
     HudContext _hud;
 
@@ -155,6 +178,8 @@ private:
     AdsViews _adsViews;
     RewardsViews _rewardsViews;
     UIBehaviour_SpecialAdOffer _specialOfferView;
+    OffersViews _offersViews;
+    HomeOfferButtons _homeOfferButtons;
 
     bool _loaded = false;
     int _lateHook = 0;

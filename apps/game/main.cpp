@@ -16,11 +16,12 @@
 #include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
+#include "apps/game/ClockArguments.h"
 #include "apps/game/Demo.h"
 #include "apps/game/Game.h"
-#include "gameplay/screens/ScreenButtons.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "gameplay/screens/ScreenButtons.h"
 
 using namespace mahjong;
 
@@ -144,11 +145,24 @@ int main(int argc, char** argv) {
                    "Script, headless or in the window: wait S, tap X Y, press NAME, back, tap-tile ID, "
                    "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, wait-button NAME S, "
                    "print-button NAME, expect-counter NAME N, expect-setting NAME on|off, dump-board PATH, "
-                   "expect-level N, expect-tiles-left N, quit");
+                   "expect-level N, expect-tiles-left N, advance-clock S, expect-event NAME [P=V ...], "
+                   "dump-state KEY PATH, ads fill|no-fill|offline, store ok|cancel|fail, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
     app.add_option("--ads", adsMode, "The simulated ad network: fill, no-fill or offline");
+    std::string storeMode = "ok";
+    app.add_option("--store", storeMode, "How purchases on the simulated store end: ok, cancel or fail");
+    std::string now, utcOffset;
+    GameRunOptions run;
+    app.add_option("--now", now, "Start the clock at this local time, YYYY-MM-DDTHH:MM:SS");
+    app.add_option("--utc-offset", utcOffset,
+                   "Local time's offset from UTC, +HH:MM (default +00:00 with --now)");
+    app.add_option("--events-log", run.eventsLogPath, "Append every reported event to FILE as JSON lines");
+    app.add_option("--remote-config", run.remoteConfigUrl, "Fetch remote configuration from this URL");
+    app.add_option("--remote-config-timeout", run.remoteConfigTimeoutSeconds,
+                   "Seconds a remote configuration fetch may take (default: the content setting's)")
+        ->check(CLI::Range(0.05, 120.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -159,12 +173,35 @@ int main(int argc, char** argv) {
         std::cerr << "--ads: expected fill, no-fill or offline\n";
         return 2;
     }
+    const std::optional<StoreMode> store = ParseStoreMode(storeMode);
+    if (!store) {
+        std::cerr << "--store: expected ok, cancel or fail\n";
+        return 2;
+    }
     auto screen = ParseSize(size);
     if (!screen) {
         std::cerr << "--size: expected WxH, for example 540x960\n";
         return 2;
     }
     EngineOptions options;
+    if (!utcOffset.empty() || !now.empty()) {
+        std::optional<int64_t> offset =
+            utcOffset.empty() ? std::optional<int64_t>(0) : ParseUtcOffset(utcOffset);
+        if (!offset) {
+            std::cerr << "--utc-offset: expected +HH:MM or -HH:MM, for example +02:00\n";
+            return 2;
+        }
+        options.utcOffsetSeconds = *offset;
+    }
+    if (!now.empty()) {
+        std::optional<int64_t> local = ParseLocalDateTime(now);
+        if (!local) {
+            std::cerr
+                << "--now: expected a local time YYYY-MM-DDTHH:MM:SS, for example 2026-03-07T09:00:00\n";
+            return 2;
+        }
+        options.startUtcSeconds = static_cast<double>(*local - *options.utcOffsetSeconds);
+    }
     options.headless = headless;
     options.width = screen->first;
     options.height = screen->second;
@@ -179,8 +216,9 @@ int main(int argc, char** argv) {
         demoScene->Start();
         AddEngineCommands(runner, engine);
     } else {
-        game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug);
+        game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug, run);
         game->Ads().network.SetMode(*ads);
+        game->Store().SetMode(*store);
         game->Start();
         game->RegisterScriptCommands(runner);
         AddFrontEndCommands(runner, engine, *game);

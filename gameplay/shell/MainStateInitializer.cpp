@@ -42,6 +42,7 @@ void MainStateInitializer::Disable() {
 }
 
 void MainStateInitializer::OnGameLoaded() {
+    _gameLoaded = true;
     if (startMusic) startMusic();
     if (_conditionIsFirstGame.IsValid() && _firstLaunchToGameplayConfig.Value()) {
         // Straight into the first level; the first real showing of home is a later one.
@@ -50,6 +51,8 @@ void MainStateInitializer::OnGameLoaded() {
         return;
     }
     _mainState.Activate();
+    if (_firstHomeMenuPending) _analyticsHandler.SendFtueEvent("first_home_menu");
+    _firstHomeMenuPending = false;
     if (groveUpgradePending && openGrove && groveUpgradePending()) {
         openGrove();
     } else {
@@ -64,7 +67,8 @@ void MainStateInitializer::Activated() {
     const bool firstShowing = _firstTransitionToHome;
     const bool firstGame = _conditionIsFirstGame.IsValid();
     if (firstShowing) {
-        if (firstGame) _analyticsHandler.SendFtueEvent("first_home_menu");
+        if (firstGame && _gameLoaded) _analyticsHandler.SendFtueEvent("first_home_menu");
+        if (firstGame && !_gameLoaded) _firstHomeMenuPending = true;
     } else {
         _sounds.PlaySound(ShellSounds::Home);
     }

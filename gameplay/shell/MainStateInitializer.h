@@ -89,6 +89,10 @@ private:
     bool _firstTransitionToHome = true;
     bool _enabled = false;
     bool _activated = false;
+    // Home is current under the loading screen at start: its first showing to the player,
+    // and the first-home-menu step, come when loading ends.
+    bool _gameLoaded = false;
+    bool _firstHomeMenuPending = false;
     Task<> _placement;
 };
 

@@ -17,6 +17,8 @@ class IRemoteConfigFetcher {
 public:
     virtual ~IRemoteConfigFetcher() = default;
     virtual RemoteConfigFetchResult Fetch() = 0;
+    // Asks a running Fetch to give up soon (any thread); the service calls it when it goes.
+    virtual void Cancel() {}
 };
 
 // Reads a values file (or folder) as if it came from the network.

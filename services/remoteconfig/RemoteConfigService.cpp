@@ -6,6 +6,7 @@
 
 #include "app/core/Text.h"
 #include "base/Log.h"
+#include "services/remoteconfig/HttpRemoteConfigFetcher.h"
 
 namespace mahjong {
 
@@ -20,15 +21,23 @@ RemoteConfigFetchResult FileRemoteConfigFetcher::Fetch() {
     return result;
 }
 
-std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string& source) {
+std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string& source,
+                                                              double timeoutSeconds) {
     if (source.empty()) return nullptr;
     const std::string fileScheme = "file://";
     if (source.rfind(fileScheme, 0) == 0)
         return std::make_unique<FileRemoteConfigFetcher>(source.substr(fileScheme.size()));
-    if (source.find("://") != std::string::npos) {
+    if (source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0) {
+        if (HttpRemoteConfigFetcher::Supported())
+            return std::make_unique<HttpRemoteConfigFetcher>(source, timeoutSeconds);
         Log::Warning(
             "Remote configuration URL {} needs an HTTP client, which this build lacks; using local values",
             source);
+        return nullptr;
+    }
+    if (source.find("://") != std::string::npos) {
+        Log::Warning("Remote configuration URL {} has a scheme that is not fetched; using local values",
+                     source);
         return nullptr;
     }
     return std::make_unique<FileRemoteConfigFetcher>(source);
@@ -57,6 +66,7 @@ RemoteConfigService::RemoteConfigService(Dispatcher& dispatcher, Options options
 }
 
 RemoteConfigService::~RemoteConfigService() {
+    if (_worker.joinable() && _options.fetcher) _options.fetcher->Cancel();
     if (_worker.joinable()) _worker.join();
 }
 

@@ -84,8 +84,10 @@ private:
     std::shared_ptr<char> _alive = std::make_shared<char>(0);
 };
 
-// A fetcher for a source given as text: a local path or a "file://" URL. Network URLs need
-// an HTTP client this build does not have; they yield null (logged).
-std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string& source);
+// A fetcher for a source given as text: a local path, a "file://" URL, or an "http://" or
+// "https://" URL (fetched within the timeout). Null (logged) for other schemes, and for
+// network URLs in a build without the HTTP client.
+std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string& source,
+                                                              double timeoutSeconds = 10.0);
 
 }  // namespace mahjong

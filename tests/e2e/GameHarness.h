@@ -107,14 +107,15 @@ public:
 };
 
 // The game binary run headless on the folder's "data" with a script of these lines; the
-// content folder is the shipped one unless given.
+// content folder is the shipped one unless given; `extraArgs` go on the command line as they are.
 struct GameRun {
     int exitCode = -1;
     std::string errors;
 };
 
 inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& lines,
-                       const std::string& name, const std::string& contentDir = MAHJONG_CONTENT_DIR) {
+                       const std::string& name, const std::string& contentDir = MAHJONG_CONTENT_DIR,
+                       const std::string& extraArgs = "") {
     std::string script = folder.File(name + ".txt");
     {
         std::ofstream out(script);
@@ -124,7 +125,7 @@ inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>&
     std::string errors = folder.File(name + ".err");
     std::string command = std::string(MAHJONG_GAME_BINARY) + " --headless --data-dir '" +
                           folder.File("data") + "' --content '" + contentDir + "' --script '" + script +
-                          "' 2>'" + errors + "'";
+                          "' " + extraArgs + " 2>'" + errors + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -37,15 +37,14 @@ struct PowerUpsApp {
     HeadlessFireworksAnimator fireworks;
     StoreService store{app.dispatcher};
     Condition_IsFirstGame firstGame{app.storage};
-    PowerUpsContext powerUps{
-        app.platform,
-        app.core,
-        app.game,
-        {inventory, app.analytics, rewardedAds, fireworks, app.initializer.mainInitHandled,
-         [this] { return firstGame.IsValid(); },
-         [this](const std::string& placement, const std::string& source) {
-             app.analytics.SendEvent("power_up", {{"placement", placement}, {"source", source}});
-         }}};
+    PowerUpsContext powerUps{app.platform,
+                             app.core,
+                             app.game,
+                             {inventory, app.analytics, rewardedAds, fireworks,
+                              app.initializer.mainInitHandled, [this] { return firstGame.IsValid(); },
+                              [this](const std::string& placement, const std::string& source) {
+                                  app.analytics.SendPowerUpEvent(placement, source);
+                              }}};
     HudContext hud{app.platform,
                    app.core,
                    app.game,

@@ -14,6 +14,7 @@
 #include "app/core/FrameStepper.h"
 #include "app/storage/MemoryPreferencesStore.h"
 #include "base/Log.h"
+#include "services/remoteconfig/HttpRemoteConfigFetcher.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
 namespace mahjong {
@@ -212,7 +213,9 @@ TEST_F(RemoteConfigServiceTest, WithoutARemoteSourceAFetchAnswersNextPass) {
     loop.Step();
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(activated);
-    EXPECT_EQ(MakeRemoteConfigFetcher("https://config.invalid/values.json"), nullptr);
+    EXPECT_EQ(MakeRemoteConfigFetcher("https://config.invalid/values.json") != nullptr,
+              HttpRemoteConfigFetcher::Supported());
+    EXPECT_EQ(MakeRemoteConfigFetcher("ftp://config.invalid/values.json"), nullptr);
     EXPECT_NE(MakeRemoteConfigFetcher("file:///tmp/values.json"), nullptr);
 }
 
