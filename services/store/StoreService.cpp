@@ -62,6 +62,7 @@ std::string StoreService::LocalizedPriceString(const std::string& code) const {
 }
 
 void StoreService::SetMode(StoreMode mode) {
+    if (mode == _mode) return;
     _mode = mode;
     Report("store_mode", {{"mode", ToString(mode)}});
 }
