@@ -56,6 +56,14 @@ public:
     // Ad-free days granted: kForeverDays or more remove ads for good; otherwise a period
     // starts, or the running one moves by the days (negative days shorten it).
     void AddDaysWithNoAds(int days);
+    // What a bought pack grants: ads removed for good (noAds), or its days, which also
+    // extend a period that is already running.
+    void AwardPackNoAds(bool noAds, int daysNoAds) {
+        if (noAds)
+            AddDaysWithNoAds(kForeverDays);
+        else if (daysNoAds > 0)
+            AddDaysWithNoAds(daysNoAds);
+    }
     // The test tools' form: the same, nothing for 0 days.
     void AddNoAdsDays(int days) {
         if (days != 0) AddDaysWithNoAds(days);

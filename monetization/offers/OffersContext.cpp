@@ -167,11 +167,8 @@ void OffersContext::Grant(const std::vector<PackResource>& rewards, bool noAds, 
     for (const PackResource& reward : rewards)
         if (!reward.itemName.empty() && reward.amount > 0)
             _inventory.Resource(reward.itemName).Award(reward.amount, "purchase");
-    // Days are added also during a running ad-free period: they extend it.
-    if (noAds)
-        _ads.noAds.AddDaysWithNoAds(NoAdsHandler::kForeverDays);
-    else if (daysNoAds > 0)
-        _ads.noAds.AddDaysWithNoAds(daysNoAds);
+    // Also during a running ad-free period: the days extend it rather than being dropped.
+    _ads.noAds.AwardPackNoAds(noAds, daysNoAds);
 }
 
 void OffersContext::OnRemoveAdsBought(const PackDataWithNoAds& pack) {

@@ -179,7 +179,14 @@ TEST_F(NoAdsOffersTest, AddedDaysStartExtendOrRemoveAdsForGoodAndLeaveTheTimerTi
     loop.Advance(3);
     EXPECT_GT(updates, before);
 
-    noAds.AddDaysWithNoAds(NoAdsHandler::kForeverDays);
+    // A pack's days bought during the period extend it.
+    noAds.AwardPackNoAds(false, 1);
+    EXPECT_EQ(noAds.Timer().GetRemainingTime(), 6 * 86400 - 3);
+    noAds.AwardPackNoAds(false, -1);  // never shortens
+    EXPECT_EQ(noAds.Timer().GetRemainingTime(), 6 * 86400 - 3);
+    noAds.AddDaysWithNoAds(-1);
+
+    noAds.AwardPackNoAds(true, 0);
     EXPECT_TRUE(noAds.BoughtNoAds.Value());
     EXPECT_EQ(noAds.Timer().GetRemainingTime(), 5 * 86400 - 3);
 
