@@ -134,6 +134,10 @@ OffersContext::OffersContext(const GameplayPlatform& p, GameplayCore& core, AdsC
     store.onPurchasesChanged.Subscribe([this] { starterPack.onChanged.Invoke(); });
 }
 
+OffersContext::~OffersContext() {
+    _store.SetSheet(nullptr);
+}
+
 void OffersContext::Enable() {
     noAdsOffersConfig.Enable();
     removeAdsPack.Enable();

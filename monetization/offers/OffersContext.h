@@ -100,6 +100,7 @@ public:
     OffersContext(const GameplayPlatform& platform, GameplayCore& core, AdsContext& ads, StoreService& store,
                   Inventory& inventory,
                   std::function<void(const std::string&, const std::string&)> sendStarterPackEvent);
+    ~OffersContext();
     OffersContext(const OffersContext&) = delete;
     OffersContext& operator=(const OffersContext&) = delete;
 
