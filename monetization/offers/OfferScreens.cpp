@@ -9,6 +9,7 @@ namespace mahjong {
 namespace {
 constexpr Vec2 kButtonSize{380, 150};
 constexpr Vec2 kWideButton{420, 150};
+constexpr float kOfferButton = 140;
 
 // "2d 03h 04m 05s" through the language's pattern.
 std::string TimeLeftText(ScreenHost& host, int64_t seconds) {
@@ -311,11 +312,15 @@ HomeOfferButtons::~HomeOfferButtons() {
 
 void HomeOfferButtons::Build() {
     const ShellArt& art = _host.Art();
-    const Node::Ptr& row = _home.FeatureButtons();
+    // Either side of the play button, clear of the title and the top bar on every screen.
+    const UIButton::Ptr& play = _home.PlayButton();
+    Node* row = play ? play->Parent() : nullptr;
     if (!row) return;
+    const float side = play->Size().x / 2 + 20 + kOfferButton / 2;
     // "Ad" crossed out and a gift, in DejaVu glyphs.
-    _removeAds = MakeRoundButton(art, "remove_ads", 150, ShellColors::Gold, "\u2298", ShellColors::Ink);
-    _removeAds->SetLocalPosition({0, -190, 0});
+    _removeAds =
+        MakeRoundButton(art, "remove_ads", kOfferButton, ShellColors::Gold, "\u2298", ShellColors::Ink);
+    _removeAds->SetLocalPosition({-side, 0, 0});
     _removeAds->onClick = [this] {
         if (_noAds.HasNoAdsActive())
             _noAds.TryToShowAdsStatePopup();
@@ -325,8 +330,8 @@ void HomeOfferButtons::Build() {
     row->AddChild(_removeAds);
     _host.Buttons().Add("remove_ads", _removeAds);
     _starterPack =
-        MakeRoundButton(art, "starter_pack", 150, ShellColors::Green, "\u2605", ShellColors::White);
-    _starterPack->SetLocalPosition({180, -190, 0});
+        MakeRoundButton(art, "starter_pack", kOfferButton, ShellColors::Green, "\u2605", ShellColors::White);
+    _starterPack->SetLocalPosition({side, 0, 0});
     _starterPack->onClick = [this] { _offers.starterPack.TryShowPopup("home_button"); };
     row->AddChild(_starterPack);
     _host.Buttons().Add("starter_pack", _starterPack);

@@ -103,7 +103,7 @@ private:
     UIButton::Ptr _close;
 };
 
-// The home screen's offer buttons, in a row under its feature buttons, and the popups the
+// The home screen's offer buttons, either side of its play button, and the popups the
 // home screen opens on its own (the expired remove-ads popup after 0.5 s, the starter pack
 // after 0.6 s, each only while home is still current).
 class HomeOfferButtons {
