@@ -21,6 +21,7 @@
 #include "gameplay/board/TileFeedbackData.h"
 #include "gameplay/powerups/PowerUpsData.h"
 #include "levels/LevelsRecords.h"
+#include "monetization/offers/PackData.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 #include "services/remoteconfig/RemoteConfigValues.h"
 #include "services/store/StoreService.h"
@@ -64,7 +65,9 @@ struct Records {
           callToAction(d, s, PowerUpsConfigKeys::CallToActionData),
           shufflePack(d, s, PowerUpsConfigKeys::ShufflePack),
           dailyChallenge(d, s, "daily_challenge"),
-          qaDevice(d, s, "qa_device") {}
+          qaDevice(d, s, "qa_device"),
+          removeAdsPack(d, s, "iap_no_ads"),
+          starterPack(d, s, "starter_pack") {}
 
     void Enable() {
         interstitials.Enable();
@@ -88,6 +91,8 @@ struct Records {
         shufflePack.Enable();
         dailyChallenge.Enable();
         qaDevice.Enable();
+        removeAdsPack.Enable();
+        starterPack.Enable();
     }
 
     InterstitialPlacementsDataVariable_Configurable interstitials;
@@ -111,6 +116,8 @@ struct Records {
     Configurable<PowerUpPackData> shufflePack;
     Configurable<DailyChallengeRecord> dailyChallenge;
     BoolVariable_Configurable qaDevice;
+    Configurable<PackDataWithNoAds> removeAdsPack;
+    Configurable<StarterPackData> starterPack;
 };
 
 void UseRecords(const Records& r, IRandom& random) {

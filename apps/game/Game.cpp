@@ -146,7 +146,6 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _shellFlow({_game.gameplayManager, _core.levelsReader, _core.gameplayState, _core.playerLevelVariable,
                   _core.debugSeedVariable, _core.debugDifficultyVariable, _core.debugReviewLevelsVariable}),
       _inventory(engine.MainDispatcher()),
-      _fireworks(engine),
       _rewards(_platform, _core, _inventory),
       _specialOffers(engine.MainDispatcher(), _core.remoteConfigSystem,
                      ReadContentDefault<SpecialAdOffersData>(_core.content, ConfigKeys::SpecialAdOffers),
@@ -154,7 +153,12 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                      [this](const std::string& status, const std::string& type) {
                          _analytics.SendSpecialAdOfferEvent(status, type);
                      }),
-      _storeService(engine.MainDispatcher()),
+      _fireworks(engine),
+      _storeService(engine.MainDispatcher(), _store.get(), &engine.Clock()),
+      _offers(_platform, _core, _adsContext, _storeService, _inventory,
+              [this](const std::string& action, const std::string& location) {
+                  _analytics.SendStarterPackEvent(action, location);
+              }),
       _powerUps(_platform, _core, _game,
                 {_inventory, _analytics, _adsContext.ads, _fireworks, _initializer.mainInitHandled,
                  [this] { return _shell.conditionIsFirstGame.IsValid(); },
@@ -166,7 +170,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                                        _powerUps.SavedVariables()),
                                   Join(_hud.SavedVariables(), _analytics.SavedVariables())),
                              Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()),
-                                       _specialOffers.handler.SavedVariables()),
+                                       Join(_specialOffers.handler.SavedVariables(), _offers.SavedVariables())),
                                   {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable()}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
@@ -189,15 +193,32 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                         _random),
       _inputsBlocker(_core.inputsHandler.Processes(), nullptr),
       _dailyScreens(
-          {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}) {
+          {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}),
+      _offersViews(_shell.screens, _offers, _adsContext.noAds, _storeService),
+      _homeOfferButtons(_shell.screens, _shell.homeScreen, _core.homeState, _offers, _adsContext.noAds,
+                        _core.playerLevelVariable, _adsContext.delayedCalls) {
     _shell.screens.Add(_specialOfferView);
-    if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
-    _adsContext.network.SetEventSink([this](const std::string& name, const AdNetworkSimulator::Params& params) {
-        EventParameters logged;
-        for (const auto& [key, value] : params)
-            logged.emplace_back(key, value);
-        _eventLog.Write(EventKinds::Ad, name, std::move(logged));
+    if (std::optional<std::string> catalogue = engine.GetAssets().ReadText("services/store_products.json"))
+        _storeService.LoadCatalogue(*catalogue);
+    // The simulated store and ad network report to the event log.
+    const auto toParameters = [](const std::vector<std::pair<std::string, std::string>>& params) {
+        EventParameters parameters;
+        for (const auto& [name, value] : params)
+            parameters.emplace_back(name, value);
+        return parameters;
+    };
+    _storeService.SetEventSink([this, toParameters](const std::string& name, const StoreService::Params& params) {
+        _eventLog.Write(EventKinds::Purchase, name, toParameters(params));
     });
+    _adsContext.network.SetEventSink(
+        [this, toParameters](const std::string& name, const AdNetworkSimulator::Params& params) {
+            _eventLog.Write(EventKinds::Ad, name, toParameters(params));
+        });
+    _hud.readyQueue.popups.starterPackPopup = [this] {
+        return _offers.starterPack.TryShowPopup(false, "level_start");
+    };
+    _hud.readyQueue.popups.removeAdsPopup = [this] { return _adsContext.noAds.TryToShowRemoveAdsPopup(); };
+    if (!run.eventsLogPath.empty()) _eventLog.Open(run.eventsLogPath);
     _analytics.SetBoardManager(&_game.boardManager);
     _analytics.SetSettings(&_core.settingsHandler);
     _analytics.SetThemes(&_themes);
@@ -234,12 +255,17 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
     _initializer.mainInitHandled.Subscribe([this] {
         _adsContext.OnSystemsInitialized();
+        _offers.OnSystemsInitialized();
         _rewards.OnSystemsInitialized();
     });
     // While an ad shows, back closes it when it may be closed and is swallowed otherwise; back
     // on the special offer turns it down.
     _shell.backHandlers.push_back([this] {
         UIStateBase* current = _core.uiSystem.currentState();
+        if (current == &_offers.storeState) {
+            _offers.sheet.OnBack();
+            return true;
+        }
         if (current == &_adsContext.adState) {
             _adsContext.placeholder.Close();
             return true;
@@ -304,6 +330,7 @@ void Game::Start() {
     _adsContext.Enable();
     _rewards.Enable();
     _specialOffers.Enable();
+    _offers.Enable();
     _daily.Enable();
     _game.Enable();
     _powerUps.Enable();
@@ -314,6 +341,8 @@ void Game::Start() {
     _analytics.Enable();
     // After the core, which makes home current: the shell opens on the loading screen.
     _shell.Enable();
+    // On the home screen, which the shell builds as it is enabled.
+    _homeOfferButtons.Build();
     _gameData.Enable();
     _initializer.AddMainSystem(_storage);
     _initializer.AddMainSystem(_core.remoteConfigSystem);
@@ -514,6 +543,15 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "ads fill|no-fill|offline");
+    runner.Register(
+        "store",
+        [this](const ScriptRunner::Args& a) {
+            std::optional<StoreMode> mode = a.size() == 1 ? ParseStoreMode(a[0]) : std::nullopt;
+            if (!mode) return Result::BadArguments("expected ok, cancel or fail");
+            _storeService.SetMode(*mode);
+            return Result::Continue();
+        },
+        "store ok|cancel|fail");
     runner.Register(
         "dump-board",
         [this](const ScriptRunner::Args& a) {

@@ -48,6 +48,8 @@
 #include "monetization/ads/UIBehaviour_SpecialAdOffer.h"
 #include "monetization/analytics/AnalyticsHandler.h"
 #include "monetization/noads/NoAdsHandler.h"
+#include "monetization/offers/OfferScreens.h"
+#include "monetization/offers/OffersContext.h"
 #include "services/analytics/EventLogAnalyticsService.h"
 #include "services/eventlog/EventLog.h"
 #include "services/notifications/LocalNotificationService.h"
@@ -116,6 +118,8 @@ public:
     AdsContext& Ads() { return _adsContext; }
     DailyChallengeHandler& Daily() { return _daily; }
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
+    StoreService& Store() { return _storeService; }
+    OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 
@@ -172,6 +176,7 @@ private:
     // The store is the local stand-in.
     SceneFireworksAnimator _fireworks;
     StoreService _storeService;
+    OffersContext _offers;
     PowerUpsContext _powerUps;
     HudContext _hud;
 
@@ -187,6 +192,8 @@ private:
     InputsBlocker _inputsBlocker;
     int _inputBlocker = 0;
     DailyChallengeScreens _dailyScreens;
+    OffersViews _offersViews;
+    HomeOfferButtons _homeOfferButtons;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;

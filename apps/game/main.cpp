@@ -148,11 +148,13 @@ int main(int argc, char** argv) {
                    "play-hint, screenshot PATH, expect-screen NAME, wait-screen NAME S, wait-button NAME S, "
                    "print-button NAME, expect-counter NAME N, expect-setting NAME on|off, dump-board PATH, "
                    "expect-level N, expect-tiles-left N, advance-clock S, expect-event NAME [P=V ...], "
-                   "dump-state KEY PATH, quit");
+                   "dump-state KEY PATH, ads fill|no-fill|offline, store ok|cancel|fail, quit");
     app.add_option("--size", size, "Screen size WxH in pixels");
     app.add_option("--content", content, "Content folder");
     app.add_option("--data-dir", dataDir, "Folder of the saved state");
     app.add_option("--ads", adsMode, "The simulated ad network: fill, no-fill or offline");
+    std::string storeMode = "ok";
+    app.add_option("--store", storeMode, "How purchases on the simulated store end: ok, cancel or fail");
     std::string now, utcOffset;
     GameRunOptions run;
     app.add_option("--now", now, "Start the clock at this local time, YYYY-MM-DDTHH:MM:SS");
@@ -171,6 +173,11 @@ int main(int argc, char** argv) {
     const std::optional<AdNetworkMode> ads = ParseAdNetworkMode(adsMode);
     if (!ads) {
         std::cerr << "--ads: expected fill, no-fill or offline\n";
+        return 2;
+    }
+    const std::optional<StoreMode> store = ParseStoreMode(storeMode);
+    if (!store) {
+        std::cerr << "--store: expected ok, cancel or fail\n";
         return 2;
     }
     auto screen = ParseSize(size);
@@ -213,6 +220,7 @@ int main(int argc, char** argv) {
     } else {
         game.emplace(engine, dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir), debug, run);
         game->Ads().network.SetMode(*ads);
+        game->Store().SetMode(*store);
         game->Start();
         InstallTestHook(engine, *game);
         game->RegisterScriptCommands(runner);

@@ -51,10 +51,11 @@ Task<> GameplayReadyQueue::Run() {
 
     anyPopup = anyPopup || wisdomPopup;
     if (_core.completedLevelsInSessionVariable.Value() != 0 && !wisdomPopup) {
-        anyPopup = Ask(popups.riverRaceEndedPopup) || anyPopup;
+        // The river race and starter pack popups do not hold back the remove-ads popup.
+        Ask(popups.riverRaceEndedPopup);
         co_await NextFrame();
         co_await WaitUnpaused();
-        anyPopup = Ask(popups.riverRaceStartedPopup) || anyPopup;
+        Ask(popups.riverRaceStartedPopup);
         co_await NextFrame();
         co_await WaitUnpaused();
     }
@@ -62,7 +63,7 @@ Task<> GameplayReadyQueue::Run() {
 
     co_await NextFrame();
     co_await WaitUnpaused();
-    anyPopup = Ask(popups.starterPackPopup) || anyPopup;
+    Ask(popups.starterPackPopup);
     co_await NextFrame();
     co_await WaitUnpaused();
 

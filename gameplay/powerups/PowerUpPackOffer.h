@@ -27,6 +27,11 @@ public:
     // The amount of the first reward, for the title's "{0}".
     int TitleAmount() const { return _pack.rewards.empty() ? 0 : _pack.rewards.front().amount; }
     const PowerUpPackData& Pack() const { return _pack; }
+    // The store's price text, else the record's.
+    std::string Price() const {
+        std::string price = _store.LocalizedPriceString(_pack.code);
+        return price.empty() ? _pack.price : price;
+    }
 
     void Buy();
     bool buttonEnabled = true;

@@ -384,7 +384,7 @@ void HudNoMovesScreen::Relabel() {
     SetFittedText(*_buy->Label(),
                   Format(_hud.shufflePackOffer.Pack().title_key,
                          {std::to_string(_hud.shufflePackOffer.TitleAmount())}) +
-                      "  " + _hud.shufflePackOffer.Pack().price,
+                      "  " + _hud.shufflePackOffer.Price(),
                   48, label);
     _labelledFor = {_hud.noMoves.titleKey, _hud.noMoves.restartKey};
 }
