@@ -2,6 +2,7 @@
 // many random layouts and seeds: the same flags, lists, moves and deals, and the same
 // draws from identically seeded engine generators.
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +86,59 @@ TEST(RulesDifferential, GeneratedLevelsMatchTheLiteralRules) {
         }
     }
     EXPECT_GT(solved, cases / 2) << "most random layouts are solvable";
+}
+
+// Layouts that get stuck for good: stacks of tiles, of which only the top one is ever free,
+// beside a few open tiles, so play reaches an arrangement that no reshuffle can mend, at
+// once or after some pairs.
+std::vector<GridPos> StuckLayout(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<GridPos> layout;
+    int x = 0;
+    for (int s = pick(1, 3); s > 0; --s, x += 4) {
+        for (int layer = 1, height = pick(2, 30); layer <= height; ++layer)
+            layout.push_back({x, 0, layer});
+    }
+    for (int i = pick(0, 10); i > 0 || layout.size() % 2 != 0; --i, x += 4)
+        layout.push_back({x, 6, 1});
+    return layout;
+}
+
+TEST(RulesDifferential, StuckLayoutsGiveUpAsTheLiteralRulesDo) {
+    // The literal rules try every reshuffle of every seed here: a few cases take a while.
+    const int cases = kOptimised ? 30 : 4;
+    int failed = 0;
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 rng(static_cast<uint32_t>(5000 + c));
+        const std::vector<GridPos> layout = StuckLayout(rng);
+        int32_t seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 5 == 1) seed = -1;                  // unseeded first shuffle
+        if (c % 5 == 2) seed = INT32_MAX - c % 90;  // later reshuffles wrap to negative seeds
+        const std::string id = c % 4 == 3 ? "6000101" : "20004";
+        ScriptedRandom parse;
+        LevelData levelA(testlayouts::GeneratedLevelString(id, seed, layout), LevelDifficulty::Easy);
+        levelA.ParseLevelData(parse);
+        levelA.InitializeConfigs(LevelType::Generated, 0);
+        LevelData levelB = levelA;
+        BoardData a, b;
+        for (BoardData* board : {&a, &b}) {
+            board->Reset();
+            board->Seed = levelA.Seed;
+            board->Id = levelA.Id();
+            board->GameType = c % 4 == 3 ? GameType::Adventure : GameType::Progression;
+        }
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        a.InitializeDynamicData(levelA, randomA);
+        reference::InitializeDynamicData(b, levelB, randomB);
+        const std::string where = "case " + std::to_string(c) + ": " + levelA.RawData();
+        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
+        EXPECT_EQ(levelA.Seed, levelB.Seed) << where;
+        EXPECT_EQ(levelA.Tiles, levelB.Tiles) << where;
+        EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << where;
+        ExpectSameDraws(randomA, randomB, where);
+        failed += a.WinnableMoves.empty();
+    }
+    EXPECT_GT(failed, cases / 2) << "most stuck layouts find no deal";
 }
 
 // A board in play: faces from a few kinds (so that pairs abound), some effects, some
@@ -441,6 +495,36 @@ TEST(RulesDifferential, ChangesFromOutsideBetweenRuleCallsMatchTheLiteralRules) 
             ASSERT_EQ(logA.entries, logB.entries) << at;
         }
         ExpectSameDraws(randomA, randomB, where);
+    }
+}
+
+// Stuck layouts in play, with frozen tiles, floating items and tiles already in stock: the
+// same solved copy, or none, with and without ice, seeded or not.
+TEST(RulesDifferential, StuckBoardsInPlayGenerateAsTheLiteralRulesDo) {
+    const int cases = kOptimised ? 80 : 10;
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 layoutRng(static_cast<uint32_t>(7000 + c));
+        const std::vector<GridPos> layout = StuckLayout(layoutRng);
+        std::mt19937 rngA(static_cast<uint32_t>(c)), rngB(static_cast<uint32_t>(c));
+        BoardData a = PlayedBoard(rngA, layout);
+        BoardData b = PlayedBoard(rngB, layout);
+        if (c % 6 == 5) a.Seed = b.Seed = INT32_MAX - c % 100;  // reshuffles that wrap to negative seeds
+        a.CheckInteractableTiles();
+        reference::CheckInteractableTiles(b);
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        const std::string where = "case " + std::to_string(c);
+        for (const bool useSeed : {true, false}) {
+            for (const bool removeIce : {false, true}) {
+                const std::optional<BoardData> genA = a.GenerateWinnableBoard(useSeed, removeIce, randomA);
+                const std::optional<BoardData> genB =
+                    reference::GenerateWinnableBoard(b, useSeed, removeIce, randomB);
+                ASSERT_EQ(genA.has_value(), genB.has_value()) << where;
+                if (genA) {
+                    EXPECT_EQ(Snapshot(*genA), Snapshot(*genB)) << where;
+                }
+                ExpectSameDraws(randomA, randomB, where);
+            }
+        }
     }
 }
 
