@@ -45,41 +45,63 @@ void ExpectSameDraws(DefaultRandom& a, DefaultRandom& b, const std::string& wher
     EXPECT_EQ(a.Range(0, 1 << 30), b.Range(0, 1 << 30)) << where << ": the engine draws differ";
 }
 
+struct DynamicCase {
+    std::vector<GridPos> layout;
+    int32_t seed = 0;
+    std::string id = "20004";
+    GameType gameType = GameType::Progression;
+    bool scheme = false;  // weighted scheme faces instead of the whole catalogue
+    uint32_t randomSeed = 0;
+};
+
+// Deals the generated level with the board's rules and with the literal ones and expects
+// the same board, level record and engine draws; returns the board's deal.
+BoardData ExpectSameDynamicDeal(const DynamicCase& d, const std::string& where) {
+    ScriptedRandom parse;
+    LevelData levelA(testlayouts::GeneratedLevelString(d.id, d.seed, d.layout), LevelDifficulty::Easy);
+    levelA.ParseLevelData(parse);
+    levelA.InitializeConfigs(LevelType::Generated, 0);
+    if (d.scheme)
+        levelA.TilesInScheme = {{TileType::Wind, 1, 3}, {TileType::Dot, 4, 1}, {TileType::Flower, 1, 2}};
+    LevelData levelB = levelA;
+
+    BoardData a, b;
+    for (BoardData* board : {&a, &b}) {
+        board->Reset();
+        board->Seed = levelA.Seed;
+        board->Id = levelA.Id();
+        board->GameType = d.gameType;
+    }
+    DefaultRandom randomA(d.randomSeed), randomB(d.randomSeed);
+    a.InitializeDynamicData(levelA, randomA);
+    reference::InitializeDynamicData(b, levelB, randomB);
+
+    const std::string at = where + ": " + levelA.RawData();
+    EXPECT_EQ(Snapshot(a), Snapshot(b)) << at;
+    EXPECT_EQ(levelA.Seed, levelB.Seed) << at;
+    EXPECT_EQ(levelA.Tiles, levelB.Tiles) << at;
+    EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << at;
+    ExpectSameDraws(randomA, randomB, at);
+    return a;
+}
+
 TEST(RulesDifferential, GeneratedLevelsMatchTheLiteralRules) {
     int solved = 0;
     const int cases = kGeneratedCases;
     for (int c = 0; c < cases; ++c) {
         std::mt19937 rng(static_cast<uint32_t>(c));
-        std::vector<GridPos> layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
-        int32_t seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
-        if (c % 17 == 0) seed = -1 - c % 3;                       // unseeded generation
-        if (c % 29 == 0) seed = INT32_MAX - c % 5;                // seeds that wrap
-        const std::string id = c % 7 == 0 ? "6000101" : "20004";  // some adventure buckets
-        ScriptedRandom parse;
-        LevelData levelA(testlayouts::GeneratedLevelString(id, seed, layout), LevelDifficulty::Easy);
-        levelA.ParseLevelData(parse);
-        levelA.InitializeConfigs(LevelType::Generated, 0);
-        if (c % 3 == 0)
-            levelA.TilesInScheme = {{TileType::Wind, 1, 3}, {TileType::Dot, 4, 1}, {TileType::Flower, 1, 2}};
-        LevelData levelB = levelA;
-
-        BoardData a, b;
-        for (BoardData* board : {&a, &b}) {
-            board->Reset();
-            board->Seed = levelA.Seed;
-            board->Id = levelA.Id();
-            board->GameType = c % 5 == 0 ? GameType::Adventure : GameType::Progression;
-        }
-        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
-        a.InitializeDynamicData(levelA, randomA);
-        reference::InitializeDynamicData(b, levelB, randomB);
-
-        const std::string where = "case " + std::to_string(c) + ": " + levelA.RawData();
-        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
-        EXPECT_EQ(levelA.Seed, levelB.Seed) << where;
-        EXPECT_EQ(levelA.Tiles, levelB.Tiles) << where;
-        EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << where;
-        ExpectSameDraws(randomA, randomB, where);
+        DynamicCase d;
+        d.layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
+        d.seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 17 == 0) d.seed = -1 - c % 3;         // unseeded generation
+        if (c % 29 == 0) d.seed = INT32_MAX - c % 5;  // seeds that wrap
+        if (c % 7 == 0) d.id = "6000101";             // some adventure buckets
+        d.scheme = c % 3 == 0;
+        if (c % 5 == 0) d.gameType = GameType::Adventure;
+        d.randomSeed = static_cast<uint32_t>(c);
+        const std::string where = "case " + std::to_string(c);
+        const BoardData a = ExpectSameDynamicDeal(d, where);
+        if (::testing::Test::HasFailure()) return;
         if (!a.WinnableMoves.empty()) {
             ++solved;
             EXPECT_TRUE(ClearedByWinnableMoves(a)) << where;
@@ -110,32 +132,18 @@ TEST(RulesDifferential, StuckLayoutsGiveUpAsTheLiteralRulesDo) {
     int failed = 0;
     for (int c = 0; c < cases; ++c) {
         std::mt19937 rng(static_cast<uint32_t>(5000 + c));
-        const std::vector<GridPos> layout = StuckLayout(rng);
-        int32_t seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
-        if (c % 5 == 1) seed = -1;                  // unseeded first shuffle
-        if (c % 5 == 2) seed = INT32_MAX - c % 90;  // later reshuffles wrap to negative seeds
-        const std::string id = c % 4 == 3 ? "6000101" : "20004";
-        ScriptedRandom parse;
-        LevelData levelA(testlayouts::GeneratedLevelString(id, seed, layout), LevelDifficulty::Easy);
-        levelA.ParseLevelData(parse);
-        levelA.InitializeConfigs(LevelType::Generated, 0);
-        LevelData levelB = levelA;
-        BoardData a, b;
-        for (BoardData* board : {&a, &b}) {
-            board->Reset();
-            board->Seed = levelA.Seed;
-            board->Id = levelA.Id();
-            board->GameType = c % 4 == 3 ? GameType::Adventure : GameType::Progression;
+        DynamicCase d;
+        d.layout = StuckLayout(rng);
+        d.seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 5 == 1) d.seed = -1;                  // unseeded first shuffle
+        if (c % 5 == 2) d.seed = INT32_MAX - c % 90;  // later reshuffles wrap to negative seeds
+        if (c % 4 == 3) {
+            d.id = "6000101";
+            d.gameType = GameType::Adventure;
         }
-        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
-        a.InitializeDynamicData(levelA, randomA);
-        reference::InitializeDynamicData(b, levelB, randomB);
-        const std::string where = "case " + std::to_string(c) + ": " + levelA.RawData();
-        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
-        EXPECT_EQ(levelA.Seed, levelB.Seed) << where;
-        EXPECT_EQ(levelA.Tiles, levelB.Tiles) << where;
-        EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << where;
-        ExpectSameDraws(randomA, randomB, where);
+        d.randomSeed = static_cast<uint32_t>(c);
+        const BoardData a = ExpectSameDynamicDeal(d, "case " + std::to_string(c));
+        if (::testing::Test::HasFailure()) return;
         failed += a.WinnableMoves.empty();
     }
     EXPECT_GT(failed, cases / 2) << "most stuck layouts find no deal";
