@@ -10,9 +10,7 @@
 #include "engine/DrawContext.h"
 #include "engine/FontLocator.h"
 #include "engine/Math.h"
-
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+#include "engine/Texture.h"
 
 namespace mahjong {
 
@@ -24,18 +22,20 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     FontLocator& Locator() { return _locator; }
-    // nullptr when the font cannot be found or opened.
-    TTF_Font* Get(const std::string& file, int pixelSize);
+    // Whether the font can be found and opened at that size.
+    bool Available(const std::string& file, int pixelSize);
     // Size of the text block in local units (style.size is the font size in those units).
     Vec2 Measure(const std::string& text, const TextStyle& style);
-    // White text on transparent, rendered at pixelSize; the caller frees the surface.
-    SDL_Surface* Render(const std::string& text, const TextStyle& style, int pixelSize);
+    // White text on transparent, rendered at pixelSize; nullptr when nothing can be drawn.
+    std::shared_ptr<Texture> Render(const std::string& text, const TextStyle& style, int pixelSize);
 
 private:
+    struct Font;  // an SDL_ttf font, or none when it could not be opened
+    friend struct FontsAccess;
     bool EnsureInit();
 
     FontLocator _locator;
-    std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
     std::set<std::string> _missing;
     bool _initialised = false;
     bool _failed = false;

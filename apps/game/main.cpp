@@ -1,8 +1,7 @@
 // The game's front end: the game in a window, or headless on a fake clock driven by a
 // script; a script also runs in the window, on the real clock, with its taps sent through
 // SDL's event queue. --demo shows the engine demo scene instead.
-#include <SDL.h>
-
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -18,9 +18,9 @@
 
 #include "apps/game/Demo.h"
 #include "apps/game/Game.h"
-#include "gameplay/screens/ScreenButtons.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "gameplay/screens/ScreenButtons.h"
 
 using namespace mahjong;
 
@@ -44,29 +44,16 @@ std::filesystem::path DefaultDataDir() {
     return "mahjong-data";
 }
 
-// Escape and the Android back key, seen as SDL queues them (the engine reads no keys).
-int WatchBackKey(void* pressed, SDL_Event* e) {
-    if (e->type == SDL_KEYDOWN && !e->key.repeat &&
-        (e->key.keysym.sym == SDLK_ESCAPE || e->key.keysym.sym == SDLK_AC_BACK))
-        *static_cast<bool*>(pressed) = true;
-    return 1;
-}
-
 // The desktop loop: one engine frame per pass, sleeping until the next update is due. A
 // browser build hands Engine::Frame to the page's animation-frame callback instead.
 void RunWindowed(Engine& engine, Game* game) {
-    bool backPressed = false;
-    SDL_AddEventWatch(WatchBackKey, &backPressed);
     while (!engine.QuitRequested()) {
         engine.Frame();
-        if (backPressed) {
-            backPressed = false;
-            if (game) game->OnBackKey();
-        }
+        if (engine.TakeBackKey() && game) game->OnBackKey();
         double wait = engine.Loop().SecondsUntilNextUpdate();
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        if (wait > 0.002)
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(wait * 1000)));
     }
-    SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
 // Runs frames until the condition holds or the seconds (of the engine's clock) have passed.

@@ -1,7 +1,5 @@
 #include "gameplay/shell/LocalizationService.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "app/facade/Commands.h"
 #include "base/Log.h"
+#include "engine/Engine.h"
 
 namespace mahjong {
 
@@ -49,17 +48,13 @@ std::vector<Language> SelectableLanguages() {
 }
 
 std::optional<Language> DeviceLanguage() {
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) return std::nullopt;
-    std::optional<Language> found;
-    for (SDL_Locale* l = locales; l->language != nullptr && !found; ++l) {
-        const std::string code = Lower(l->language);
-        for (int i = 0; i < kLanguageCount && !found; ++i) {
-            if (code == kTableNames[i]) found = static_cast<Language>(i);
+    for (const std::string& language : Engine::PreferredLocales()) {
+        const std::string code = Lower(language);
+        for (int i = 0; i < kLanguageCount; ++i) {
+            if (code == kTableNames[i]) return static_cast<Language>(i);
         }
     }
-    SDL_free(locales);
-    return found;
+    return std::nullopt;
 }
 
 LocalizationService::LocalizationService(Localization& localization, const Assets& assets, Facade& facade,
