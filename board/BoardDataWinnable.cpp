@@ -29,6 +29,15 @@ int32_t SeedPlus(int32_t seed, int32_t step) {
     return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(step));
 }
 
+// True when the reshuffles from this one to the last all use a seed: a negative seed
+// shuffles with the engine's generator.
+bool SeededReshuffles(int32_t seed, int32_t from) {
+    for (int32_t step = from; step <= kMaxReshuffles; ++step) {
+        if (SeedPlus(seed, step) < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct BoardData::Simulation {
@@ -68,6 +77,12 @@ struct BoardData::Simulation {
         _board.CollectFreeTiles();
         return _board.PickFreePair(seed, false, random);
     }
+
+    // After a PickPair that found nothing: fewer than two tiles can be taken. A reshuffle
+    // exchanges positions among the movable tiles only, so which places are free, and that
+    // frozen tiles and floating items stay where they are, never changes: no reshuffle of
+    // this board can bring a pair.
+    bool NoReshuffleCanHelp() const { return _board._rules.freeCount < 2; }
 
     // MoveTilesToStock of these tiles.
     void TakeAsMove(const std::vector<TileData*>& tiles) {
@@ -132,6 +147,10 @@ std::optional<BoardData> BoardData::GenerateWinnableBoard(bool useSeed, bool rem
             copy.AddMove(taken, true, false);
         } else {
             if (++reshuffles > kMaxReshuffles) return std::nullopt;
+            // The reshuffles left would all get stuck again; skip them when they would draw
+            // nothing from the engine's generator either, so the outcome is the same.
+            if (simulation.NoReshuffleCanHelp() && SeededReshuffles(copy.Seed, reshuffles))
+                return std::nullopt;
             copy.ShuffleBoard(SeedPlus(copy.Seed, reshuffles), skip, random);
             simulation.Recompute();
         }

@@ -131,29 +131,6 @@ public:
     }
     void SetIgnoreRayCast(bool ignore) const { OnIgnoreRayCastChanged.Raise(ignore); }
 
-    // Seconds a view waits before it animates a change of the freeze count. Not saved.
-    float FreezeAnimationDelay = 0.5f;
-
-    // Change notifications, never saved or copied. Subscribing does not change the tile,
-    // so subscribing to a const tile is allowed.
-    mutable Notification<> OnFaceUpStateChanged;
-    mutable Notification<> OnInteractableStateChanged;
-    mutable Notification<> OnSelectedStateChanged;
-    mutable Notification<> OnHighlightedStateChanged;
-    mutable Notification<> OnFreezeValueChanged;
-    mutable Notification<Float3, bool, float> OnPositionChanged;       // position, local, duration
-    mutable Notification<Float3, float, bool> OnBoardPositionChanged;  // position, duration, byUndo
-    mutable Notification<Float3, float> OnTileOffsetChanged;           // offset, duration
-    mutable Notification<Float3, float> OnScaleChanged;                // scale, duration
-    mutable Notification<Float3, float> OnRotationChanged;             // rotation, duration
-    mutable Notification<TileShadow, float> OnShadowChanged;           // shadow, duration
-    mutable Notification<bool, float> OnSecondShadowChanged;           // enabled, duration
-    mutable Notification<bool, float> OnOutlineChanged;                // value, duration
-    // opacity, duration, secondShadow, outline
-    mutable Notification<float, float, bool, bool> OnOpacityChanged;
-    mutable Notification<bool> OnIgnoreRayCastChanged;      // ignore
-    mutable Notification<Float3, bool, float> AddPosition;  // delta, local, duration; raised by animations
-
 private:
     // The saved form reads and writes the fields directly.
     friend struct TileDataAccess;
@@ -193,6 +170,33 @@ private:
     // Reports changes of what the freedom cache reads (position, location, effect, freeze
     // count, freedom and interactable flags) to the board that watches the tile.
     detail::TileChangeLink _changes;
+
+public:
+    // Declared after the rule fields, which the hot paths read, so that those lead the record
+    // and share its first cache line.
+
+    // Seconds a view waits before it animates a change of the freeze count. Not saved.
+    float FreezeAnimationDelay = 0.5f;
+
+    // Change notifications, never saved or copied. Subscribing does not change the tile,
+    // so subscribing to a const tile is allowed.
+    mutable Notification<> OnFaceUpStateChanged;
+    mutable Notification<> OnInteractableStateChanged;
+    mutable Notification<> OnSelectedStateChanged;
+    mutable Notification<> OnHighlightedStateChanged;
+    mutable Notification<> OnFreezeValueChanged;
+    mutable Notification<Float3, bool, float> OnPositionChanged;       // position, local, duration
+    mutable Notification<Float3, float, bool> OnBoardPositionChanged;  // position, duration, byUndo
+    mutable Notification<Float3, float> OnTileOffsetChanged;           // offset, duration
+    mutable Notification<Float3, float> OnScaleChanged;                // scale, duration
+    mutable Notification<Float3, float> OnRotationChanged;             // rotation, duration
+    mutable Notification<TileShadow, float> OnShadowChanged;           // shadow, duration
+    mutable Notification<bool, float> OnSecondShadowChanged;           // enabled, duration
+    mutable Notification<bool, float> OnOutlineChanged;                // value, duration
+    // opacity, duration, secondShadow, outline
+    mutable Notification<float, float, bool, bool> OnOpacityChanged;
+    mutable Notification<bool> OnIgnoreRayCastChanged;      // ignore
+    mutable Notification<Float3, bool, float> AddPosition;  // delta, local, duration; raised by animations
 };
 
 }  // namespace mahjong

@@ -1,7 +1,5 @@
 #include "engine/Assets.h"
 
-#include <SDL_image.h>
-
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -62,14 +60,7 @@ std::optional<std::string> Assets::ReadText(std::string_view relativePath) const
 }
 
 std::shared_ptr<Texture> Assets::LoadPng(const fs::path& file, const std::string& name) {
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
-    if (!surface) {
-        Log::Warning("Could not load image {}: {}", name, IMG_GetError());
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture>(surface, name);
-    if (!texture->Surface()) return nullptr;
-    return texture;
+    return Texture::FromFile(file.string(), name);
 }
 
 std::shared_ptr<Texture> Assets::LoadTexture(std::string_view address) {

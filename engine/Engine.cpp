@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "engine/SdlInternal.h"
 
 namespace mahjong {
 
@@ -71,9 +72,9 @@ bool Engine::Init() {
 }
 
 Vec2 Engine::WindowPointsPerPixel() const {
-    if (!_renderer.Window()) return {1, 1};
+    if (!_renderer.Windowed()) return {1, 1};
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(_renderer.Window(), &ww, &wh);
+    SDL_GetWindowSize(sdl::Window(_renderer), &ww, &wh);
     if (ww <= 0 || wh <= 0 || _scene.ScreenWidth() <= 0 || _scene.ScreenHeight() <= 0) return {1, 1};
     return {static_cast<float>(ww) / static_cast<float>(_scene.ScreenWidth()),
             static_cast<float>(wh) / static_cast<float>(_scene.ScreenHeight())};
@@ -96,6 +97,10 @@ void Engine::PollEvents() {
         switch (e.type) {
             case SDL_QUIT:
                 _quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    _backPressed = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -146,7 +151,7 @@ void Engine::PollEvents() {
 }
 
 int Engine::RunFrame() {
-    if (_renderer.Window()) PollEvents();
+    if (_renderer.Windowed()) PollEvents();
     return _loop.Tick();
 }
 
@@ -191,20 +196,20 @@ void Engine::JumpClock(double seconds) {
     }
 }
 
-void Engine::PushMouseEvent(Uint32 type, Vec2 screen) {
+void Engine::PushMouseEvent(uint32_t type, Vec2 screen) {
     Vec2 at = ToWindow(screen);
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.timestamp = SDL_GetTicks();
-        e.motion.windowID = SDL_GetWindowID(_renderer.Window());
+        e.motion.windowID = SDL_GetWindowID(sdl::Window(_renderer));
         e.motion.which = 0;
         e.motion.state = 0;
         e.motion.x = static_cast<Sint32>(std::lround(at.x));
         e.motion.y = static_cast<Sint32>(std::lround(at.y));
     } else {
         e.button.timestamp = SDL_GetTicks();
-        e.button.windowID = SDL_GetWindowID(_renderer.Window());
+        e.button.windowID = SDL_GetWindowID(sdl::Window(_renderer));
         e.button.which = 0;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -216,7 +221,7 @@ void Engine::PushMouseEvent(Uint32 type, Vec2 screen) {
 }
 
 void Engine::Tap(Vec2 screen) {
-    if (!_renderer.Window()) {
+    if (!_renderer.Windowed()) {
         _input.PointerDown(0, screen);
         StepFrame();
         _input.PointerUp(0, screen);
@@ -241,6 +246,19 @@ void Engine::SetScreenSize(int width, int height) {
     _options.height = height;
     if (_renderer.Headless()) _renderer.ResizeHeadless(width, height);
     _scene.SetScreenSize(width, height);
+}
+
+std::vector<std::string> Engine::PreferredLocales() {
+    std::vector<std::string> names;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return names;
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+        std::string tag = l->language;
+        if (l->country != nullptr && *l->country != '\0') tag = tag + "-" + l->country;
+        names.push_back(std::move(tag));
+    }
+    SDL_free(locales);
+    return names;
 }
 
 }  // namespace mahjong

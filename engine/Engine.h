@@ -6,10 +6,13 @@
 // browser's animation-frame callback) until QuitRequested(). Headless: no window, the
 // software renderer draws into memory, the clock is a FakeClock that scripts advance, and
 // the scene is rendered only when a screenshot asks for it.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Dispatcher.h"
@@ -71,6 +74,13 @@ public:
     // expire meanwhile fire on the next frame, once each.
     void JumpClock(double seconds);
 
+    // The player asked to go back (Escape, or the Android back key) since the last call.
+    bool TakeBackKey() { return std::exchange(_backPressed, false); }
+    // The locales the device prefers, most wanted first: a language code, with the country
+    // after a dash when the platform names one ("es", "zh-TW", "en-US"); empty when the
+    // platform says nothing.
+    static std::vector<std::string> PreferredLocales();
+
     bool QuitRequested() const { return _quit; }
     void RequestQuit() { _quit = true; }
     bool Headless() const { return _options.headless; }
@@ -98,7 +108,7 @@ private:
     void PollEvents();
     // Window events, then the due updates; returns how many updates ran.
     int RunFrame();
-    void PushMouseEvent(Uint32 type, Vec2 screen);
+    void PushMouseEvent(uint32_t type, Vec2 screen);  // an SDL event type
     // Window points per drawable pixel on each axis: 0.5 on a double-density screen.
     Vec2 WindowPointsPerPixel() const;
     Vec2 ToPixels(float x, float y) const;
@@ -121,6 +131,7 @@ private:
     LogHaptics _haptics;
     Renderer _renderer;
     bool _quit = false;
+    bool _backPressed = false;
     bool _initialised = false;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/SdlInternal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,10 @@
 #include "engine/TextLayout.h"
 
 namespace mahjong {
+
+struct Fonts::Font {
+    TTF_Font* ttf = nullptr;
+};
 
 namespace {
 
@@ -58,7 +64,7 @@ Fonts::Fonts(FontLocator locator) : _locator(std::move(locator)) {
 
 Fonts::~Fonts() {
     for (auto& [key, font] : _fonts)
-        if (font) TTF_CloseFont(font);
+        if (font->ttf) TTF_CloseFont(font->ttf);
     if (_initialised) TTF_Quit();
 }
 
@@ -88,20 +94,13 @@ FontFace Fonts::Resolved(const FontFace& face) const {
     return {face.file, CjkRegionFace(_language)};
 }
 
-TTF_Font* Fonts::Get(const std::string& file, int pixelSize) {
-    return Open({file, 0}, pixelSize, false);
-}
-
-TTF_Font* Fonts::Get(const FontFace& face, int pixelSize) {
-    return Open(face, pixelSize, false);
-}
-
-TTF_Font* Fonts::Open(const FontFace& wanted, int pixelSize, bool quiet) {
-    if (!EnsureInit()) return nullptr;
+Fonts::Font& Fonts::Open(const FontFace& wanted, int pixelSize, bool quiet) {
+    static Font none;
+    if (!EnsureInit()) return none;
     const FontFace face = Resolved(wanted);
     pixelSize = std::clamp(pixelSize, 4, 512);
     auto key = std::make_pair(face, pixelSize);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    if (auto it = _fonts.find(key); it != _fonts.end()) return *it->second;
     TTF_Font* font = nullptr;
     if (auto path = _locator.Find(face.file)) {
         font = TTF_OpenFontIndex(path->string().c_str(), pixelSize, face.index);
@@ -110,12 +109,26 @@ TTF_Font* Fonts::Open(const FontFace& wanted, int pixelSize, bool quiet) {
     } else if (!quiet && _missing.insert(face.file).second) {
         Log::Error("Font {} not found (set {} to its folder)", face.file, FontLocator::kEnvironmentVariable);
     }
-    _fonts[key] = font;
-    return font;
+    auto& slot = _fonts[key];
+    slot = std::make_unique<Font>(Font{font});
+    return *slot;
+}
+
+bool Fonts::Available(const std::string& file, int pixelSize) {
+    return Available(FontFace{file, 0}, pixelSize);
+}
+
+bool Fonts::Available(const FontFace& face, int pixelSize) {
+    return Open(face, pixelSize, false).ttf != nullptr;
+}
+
+int Fonts::LineHeight(const std::string& file, int pixelSize) {
+    TTF_Font* font = Open({file, 0}, pixelSize, false).ttf;
+    return font ? TTF_FontLineSkip(font) : 0;
 }
 
 bool Fonts::Covers(const FontFace& face, std::string_view text) {
-    TTF_Font* font = Open(face, kCoverageSize, true);
+    TTF_Font* font = Open(face, kCoverageSize, true).ttf;
     if (!font) return false;
     for (char32_t c : DecodeUtf8(text)) {
         if (c < 0x20 || c == ' ' || c == 0x3000) continue;
@@ -153,49 +166,62 @@ std::optional<FontFace> Fonts::FaceFor(std::string_view text, const std::string&
     return std::nullopt;
 }
 
-SDL_Surface* Fonts::Render(const std::string& text, const TextStyle& style, int pixelSize) {
-    if (text.empty()) return nullptr;
-    const FontFace face = FaceFor(text, style.font).value_or(FontFace{style.font, 0});
-    TTF_Font* font = Get(face, pixelSize);
-    if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    const float scale = static_cast<float>(pixelSize) / std::max(style.size, 0.01f);
-    const float wrap = style.maxWidth > 0 ? std::max(1.0f, style.maxWidth * scale) : 0;
-    const float height = wrap > 0 && style.maxHeight > 0 ? style.maxHeight * scale : 0;
-    SDL_Surface* s = nullptr;
-    if (wrap <= 0 && text.find('\n') == std::string::npos) {
-        s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    } else {
-        const auto measure = [&](int px, std::string_view line) {
-            TTF_Font* f = Get(face, px);
-            int w = 0, h = 0;
-            if (!f || TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h) != 0) return 0.0f;
-            return static_cast<float>(w);
-        };
-        const auto lineHeight = [&](int px) {
-            TTF_Font* f = Get(face, px);
-            return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0.0f;
-        };
-        const int smallest = std::max(4, static_cast<int>(std::lround(pixelSize * kSmallestShrink)));
-        const FittedText fitted = FitText(text, pixelSize, wrap, height, measure, lineHeight, smallest);
-        font = Get(face, fitted.pixelSize);
-        if (!font) return nullptr;
-        const std::string joined = JoinLines(fitted.lines);
-        if (fitted.lines.size() <= 1) {
-            s = joined.empty() ? nullptr : TTF_RenderUTF8_Blended(font, joined.c_str(), white);
-        } else {
-            // Lines are broken already: SDL_ttf breaks only at the "\n"s (wrap length 0).
-            TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
-            s = TTF_RenderUTF8_Blended_Wrapped(font, joined.c_str(), white, 0);
-        }
+struct FontsAccess {
+    static TTF_Font* Get(Fonts& f, const FontFace& face, int pixelSize) {
+        return f.Open(face, pixelSize, false).ttf;
     }
-    if (!s) Log::Warning("Could not render text: {}", TTF_GetError());
-    return s;
+
+    // The caller frees the surface; nullptr when nothing can be drawn.
+    static SDL_Surface* RenderSurface(Fonts& f, const std::string& text, const TextStyle& style,
+                                      int pixelSize) {
+        if (text.empty()) return nullptr;
+        const FontFace face = f.FaceFor(text, style.font).value_or(FontFace{style.font, 0});
+        TTF_Font* font = Get(f, face, pixelSize);
+        if (!font) return nullptr;
+        SDL_Color white{255, 255, 255, 255};
+        const float scale = static_cast<float>(pixelSize) / std::max(style.size, 0.01f);
+        const float wrap = style.maxWidth > 0 ? std::max(1.0f, style.maxWidth * scale) : 0;
+        const float height = wrap > 0 && style.maxHeight > 0 ? style.maxHeight * scale : 0;
+        SDL_Surface* s = nullptr;
+        if (wrap <= 0 && text.find('\n') == std::string::npos) {
+            s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        } else {
+            const auto measure = [&](int px, std::string_view line) {
+                TTF_Font* sized = Get(f, face, px);
+                int w = 0, h = 0;
+                if (!sized || TTF_SizeUTF8(sized, std::string(line).c_str(), &w, &h) != 0) return 0.0f;
+                return static_cast<float>(w);
+            };
+            const auto lineHeight = [&](int px) {
+                TTF_Font* sized = Get(f, face, px);
+                return sized ? static_cast<float>(TTF_FontLineSkip(sized)) : 0.0f;
+            };
+            const int smallest =
+                std::max(4, static_cast<int>(std::lround(pixelSize * Fonts::kSmallestShrink)));
+            const FittedText fitted = FitText(text, pixelSize, wrap, height, measure, lineHeight, smallest);
+            font = Get(f, face, fitted.pixelSize);
+            if (!font) return nullptr;
+            const std::string joined = JoinLines(fitted.lines);
+            if (fitted.lines.size() <= 1) {
+                s = joined.empty() ? nullptr : TTF_RenderUTF8_Blended(font, joined.c_str(), white);
+            } else {
+                // Lines are broken already: SDL_ttf breaks only at the "\n"s (wrap length 0).
+                TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
+                s = TTF_RenderUTF8_Blended_Wrapped(font, joined.c_str(), white, 0);
+            }
+        }
+        if (!s) Log::Warning("Could not render text: {}", TTF_GetError());
+        return s;
+    }
+};
+
+std::shared_ptr<Texture> Fonts::Render(const std::string& text, const TextStyle& style, int pixelSize) {
+    return sdl::TextureFromSurface(FontsAccess::RenderSurface(*this, text, style, pixelSize), "text");
 }
 
 Vec2 Fonts::Measure(const std::string& text, const TextStyle& style) {
     int px = std::max(1, static_cast<int>(std::lround(style.size)));
-    SDL_Surface* s = Render(text, style, px);
+    SDL_Surface* s = FontsAccess::RenderSurface(*this, text, style, px);
     if (!s) return {};
     Vec2 size{static_cast<float>(s->w) * style.size / static_cast<float>(px),
               static_cast<float>(s->h) * style.size / static_cast<float>(px)};

@@ -19,9 +19,7 @@
 #include "engine/DrawContext.h"
 #include "engine/FontLocator.h"
 #include "engine/Math.h"
-
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+#include "engine/Texture.h"
 
 namespace mahjong {
 
@@ -48,9 +46,11 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     FontLocator& Locator() { return _locator; }
-    // nullptr when the font cannot be found or opened.
-    TTF_Font* Get(const std::string& file, int pixelSize);
-    TTF_Font* Get(const FontFace& face, int pixelSize);
+    // Whether the font (a face of it) can be found and opened at that size.
+    bool Available(const std::string& file, int pixelSize);
+    bool Available(const FontFace& face, int pixelSize);
+    // The distance between lines of the font at that size in pixels; 0 when it cannot be opened.
+    int LineHeight(const std::string& file, int pixelSize);
 
     // Tried in order for text the requested font cannot show: for a bold font (a file
     // name with "Bold") the bold list first, then the regular one. The defaults are the
@@ -69,12 +69,15 @@ public:
     // Size of the text block in local units (style.size is the font size in those units).
     Vec2 Measure(const std::string& text, const TextStyle& style);
     // White text on transparent, rendered at pixelSize (smaller when wrapped text shrinks
-    // to fit); the caller frees the surface.
-    SDL_Surface* Render(const std::string& text, const TextStyle& style, int pixelSize);
+    // to fit); nullptr when nothing can be drawn.
+    std::shared_ptr<Texture> Render(const std::string& text, const TextStyle& style, int pixelSize);
 
 private:
+    struct Font;  // an SDL_ttf font, or none when it could not be opened
+    friend struct FontsAccess;
     bool EnsureInit();
-    TTF_Font* Open(const FontFace& face, int pixelSize, bool quiet);
+    // The opened font (its SDL_ttf font is null when it could not be opened).
+    Font& Open(const FontFace& face, int pixelSize, bool quiet);
     FontFace Resolved(const FontFace& face) const;
     bool Covers(const FontFace& face, std::string_view text);
 
@@ -82,7 +85,7 @@ private:
     std::vector<FontFace> _regular;
     std::vector<FontFace> _bold;
     std::string _language;
-    std::map<std::pair<FontFace, int>, TTF_Font*> _fonts;
+    std::map<std::pair<FontFace, int>, std::unique_ptr<Font>> _fonts;
     std::set<std::string> _missing;
     std::set<FontFace> _announced;
     bool _warnedUncovered = false;

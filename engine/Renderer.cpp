@@ -1,27 +1,54 @@
 #include "engine/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
+#include "engine/SdlInternal.h"
 
 namespace mahjong {
+
+struct Renderer::Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // the headless frame
+    bool videoInit = false;
+    SDL_Texture* batchTexture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+struct RendererAccess {
+    static SDL_Window* Window(const Renderer& r) { return r._sdl->window; }
+};
+
+SDL_Window* sdl::Window(const Renderer& renderer) {
+    return RendererAccess::Window(renderer);
+}
+
+Renderer::Renderer(Fonts& fonts) : _fonts(fonts), _sdl(std::make_unique<Native>()) {}
+
+bool Renderer::Headless() const {
+    return _sdl->surface != nullptr;
+}
+
+bool Renderer::Windowed() const {
+    return _sdl->window != nullptr;
+}
 
 void Renderer::ReleaseTextures() {
     _text.clear();
     for (auto& weak : _uploaded)
-        if (auto t = weak.lock()) t->Invalidate();
+        if (auto t = weak.lock()) sdl::Invalidate(*t);
     _uploaded.clear();
 }
 
 Renderer::~Renderer() {
     ReleaseTextures();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
-    if (_surface) SDL_FreeSurface(_surface);
-    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_sdl->renderer) SDL_DestroyRenderer(_sdl->renderer);
+    if (_sdl->window) SDL_DestroyWindow(_sdl->window);
+    if (_sdl->surface) SDL_FreeSurface(_sdl->surface);
+    if (_sdl->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Renderer::InitWindow(const std::string& title, int width, int height) {
@@ -30,56 +57,57 @@ bool Renderer::InitWindow(const std::string& title, int width, int height) {
         Log::Error("No video: {}", SDL_GetError());
         return false;
     }
-    _videoInit = true;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
+    _sdl->videoInit = true;
+    _sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_sdl->window) {
         Log::Error("No window: {}", SDL_GetError());
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) {
+    _sdl->renderer =
+        SDL_CreateRenderer(_sdl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_sdl->renderer) {
         Log::Warning("No accelerated renderer ({}); using any", SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, 0);
+        _sdl->renderer = SDL_CreateRenderer(_sdl->window, -1, 0);
     }
-    if (!_renderer) {
+    if (!_sdl->renderer) {
         Log::Error("No renderer: {}", SDL_GetError());
         return false;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_sdl->renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
 
 bool Renderer::InitHeadless(int width, int height) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
-    if (!_surface) {
+    _sdl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    if (!_sdl->surface) {
         Log::Error("No headless surface: {}", SDL_GetError());
         return false;
     }
-    _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) {
+    _sdl->renderer = SDL_CreateSoftwareRenderer(_sdl->surface);
+    if (!_sdl->renderer) {
         Log::Error("No software renderer: {}", SDL_GetError());
         return false;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_sdl->renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
 
 bool Renderer::ResizeHeadless(int width, int height) {
-    if (!_surface) return false;
-    if (_surface->w == width && _surface->h == height) return true;
+    if (!_sdl->surface) return false;
+    if (_sdl->surface->w == width && _sdl->surface->h == height) return true;
     ReleaseTextures();
-    SDL_DestroyRenderer(_renderer);
-    _renderer = nullptr;
-    SDL_FreeSurface(_surface);
-    _surface = nullptr;
+    SDL_DestroyRenderer(_sdl->renderer);
+    _sdl->renderer = nullptr;
+    SDL_FreeSurface(_sdl->surface);
+    _sdl->surface = nullptr;
     return InitHeadless(width, height);
 }
 
 void Renderer::OutputSize(int& width, int& height) const {
     width = height = 0;
-    if (_renderer) SDL_GetRendererOutputSize(_renderer, &width, &height);
+    if (_sdl->renderer) SDL_GetRendererOutputSize(_sdl->renderer, &width, &height);
 }
 
 void Renderer::SetClip(bool clipped, const Rect& clip) {
@@ -88,26 +116,28 @@ void Renderer::SetClip(bool clipped, const Rect& clip) {
     _clipped = clipped;
     _clip = clip;
     if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderSetClipRect(_sdl->renderer, nullptr);
         return;
     }
     SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
     if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // nothing visible (an empty rect would mean "no clip")
-    SDL_RenderSetClipRect(_renderer, &r);
+    SDL_RenderSetClipRect(_sdl->renderer, &r);
 }
 
 void Renderer::Render(const Scene& scene, bool present) {
-    if (!_renderer) return;
+    if (!_sdl->renderer) return;
     ++_renders;
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderSetClipRect(_sdl->renderer, nullptr);
     _clipped = false;
     auto c8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(_renderer, c8(_clear.r), c8(_clear.g), c8(_clear.b), c8(_clear.a));
-    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawColor(_sdl->renderer, c8(_clear.r), c8(_clear.g), c8(_clear.b), c8(_clear.a));
+    SDL_RenderClear(_sdl->renderer);
     for (SceneRoot root : {SceneRoot::World, SceneRoot::Ui}) {
         _camera = &scene.GetCamera(root);
-        for (const DrawItem& item : scene.CollectDrawList(root)) {
+        scene.CollectDrawList(root, _drawList);
+        for (std::size_t i = 0; i < _drawList.Size(); ++i) {
+            const DrawList::Item& item = _drawList[i];
             SetClip(item.clipped, item.clip);
             item.node->Draw(*this, item.world, item.color);
         }
@@ -118,25 +148,26 @@ void Renderer::Render(const Scene& scene, bool present) {
     // Text textures not drawn for a while are dropped.
     for (auto it = _text.begin(); it != _text.end();)
         it = _renders - it->second.lastUsed > 120 ? _text.erase(it) : std::next(it);
-    if (present) SDL_RenderPresent(_renderer);
+    if (present) SDL_RenderPresent(_sdl->renderer);
 }
 
 void Renderer::Flush() {
-    if (!_vertices.empty() && _renderer) {
-        if (SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
-                               _indices.data(), static_cast<int>(_indices.size())) != 0)
+    if (!_sdl->vertices.empty() && _sdl->renderer) {
+        if (SDL_RenderGeometry(_sdl->renderer, _sdl->batchTexture, _sdl->vertices.data(),
+                               static_cast<int>(_sdl->vertices.size()), _sdl->indices.data(),
+                               static_cast<int>(_sdl->indices.size())) != 0)
             Log::Warning("Draw failed: {}", SDL_GetError());
     }
-    _vertices.clear();
-    _indices.clear();
-    _batchTexture = nullptr;
+    _sdl->vertices.clear();
+    _sdl->indices.clear();
+    _sdl->batchTexture = nullptr;
 }
 
 void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
                         bool mirrorX) {
-    if (!_camera || !_renderer) return;
-    bool fresh = !texture.UploadedTo(_renderer);
-    SDL_Texture* t = texture.Get(_renderer);
+    if (!_camera || !_sdl->renderer) return;
+    bool fresh = !sdl::UploadedTo(texture, _sdl->renderer);
+    SDL_Texture* t = sdl::Upload(texture, _sdl->renderer);
     if (!t) return;
     if (fresh) {
         if (_uploaded.size() > 64)
@@ -145,9 +176,9 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
                 _uploaded.end());
         _uploaded.push_back(texture.weak_from_this());
     }
-    if (t != _batchTexture) {
+    if (t != _sdl->batchTexture) {
         Flush();
-        _batchTexture = t;
+        _sdl->batchTexture = t;
     }
     float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
     float u0 = src.x / tw, u1 = src.Right() / tw, v0 = src.y / th, v1 = src.Bottom() / th;
@@ -156,7 +187,8 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
     SDL_Color col{c8(color.r), c8(color.g), c8(color.b), c8(color.a)};
     // Corners: bottom-left, bottom-right, top-right, top-left; texture v grows downwards.
     Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        p[i] = _camera->WorldToScreen(corners[static_cast<size_t>(i)]);
     // SDL's software rasteriser loses parts of very large triangles, so a quad that spans
     // much of the screen (a backdrop) is drawn as a grid of smaller cells.
     float edge = 0;
@@ -168,20 +200,22 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
     constexpr float kMaxCell = 192.0f;
     const int n = std::clamp(static_cast<int>(std::ceil(edge / kMaxCell)), 1, 12);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-    int base = static_cast<int>(_vertices.size());
+    int base = static_cast<int>(_sdl->vertices.size());
     for (int row = 0; row <= n; ++row) {
         float t = static_cast<float>(row) / n;  // 0 at the bottom edge, 1 at the top
         for (int colIndex = 0; colIndex <= n; ++colIndex) {
             float s = static_cast<float>(colIndex) / n;
             float x = lerp(lerp(p[0].x, p[1].x, s), lerp(p[3].x, p[2].x, s), t);
             float y = lerp(lerp(p[0].y, p[1].y, s), lerp(p[3].y, p[2].y, s), t);
-            _vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, col, SDL_FPoint{lerp(u0, u1, s), lerp(v1, v0, t)}});
+            _sdl->vertices.push_back(
+                SDL_Vertex{SDL_FPoint{x, y}, col, SDL_FPoint{lerp(u0, u1, s), lerp(v1, v0, t)}});
         }
     }
     for (int row = 0; row < n; ++row)
         for (int colIndex = 0; colIndex < n; ++colIndex) {
             int bl = base + row * (n + 1) + colIndex, br = bl + 1, tl = bl + n + 1, tr = tl + 1;
-            for (int i : {bl, br, tr, bl, tr, tl}) _indices.push_back(i);
+            for (int i : {bl, br, tr, bl, tr, tl})
+                _sdl->indices.push_back(i);
         }
 }
 
@@ -191,9 +225,9 @@ Texture* Renderer::TextTexture(const std::string& text, const TextStyle& style, 
                     static_cast<int>(style.align), style.size, style.maxHeight, text);
     auto it = _text.find(key);
     if (it == _text.end()) {
-        SDL_Surface* s = _fonts.Render(text, style, px);
-        if (!s) return nullptr;
-        it = _text.emplace(key, TextEntry{std::make_shared<Texture>(s, "text"), 0}).first;
+        std::shared_ptr<Texture> rendered = _fonts.Render(text, style, px);
+        if (!rendered) return nullptr;
+        it = _text.emplace(key, TextEntry{std::move(rendered), 0}).first;
     }
     it->second.lastUsed = _renders;
     return it->second.texture.get();
@@ -270,30 +304,27 @@ void Renderer::DrawRuns(const std::vector<TextRun>& runs, const TextStyle& style
     }
 }
 
-SDL_Surface* Renderer::ReadPixels() {
-    if (!_renderer) return nullptr;
-    if (_surface) return SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+Image Renderer::ReadPixels() {
+    if (!_sdl->renderer) return {};
+    if (_sdl->surface) return sdl::FromSurface(_sdl->surface);
     int w = 0, h = 0;
     OutputSize(w, h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    Image frame(w, h);
+    if (frame.Empty()) return {};
+    if (SDL_RenderReadPixels(_sdl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),
+                             w * static_cast<int>(sizeof(Rgba8))) != 0) {
         Log::Warning("Could not read the frame: {}", SDL_GetError());
-        SDL_FreeSurface(s);
-        return nullptr;
+        return {};
     }
-    return s;
+    return frame;
 }
 
 bool Renderer::SaveScreenshot(const Scene& scene, const std::string& path) {
     Render(scene, false);
-    SDL_Surface* s = ReadPixels();
-    if (_window) SDL_RenderPresent(_renderer);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("Could not write screenshot {}: {}", path, IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    Image frame = ReadPixels();
+    if (_sdl->window) SDL_RenderPresent(_sdl->renderer);
+    if (frame.Empty()) return false;
+    return frame.SavePng(path);
 }
 
 }  // namespace mahjong

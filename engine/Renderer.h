@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "engine/DrawContext.h"
 #include "engine/Fonts.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 
@@ -19,16 +18,15 @@ namespace mahjong {
 
 class Renderer final : public DrawContext {
 public:
-    explicit Renderer(Fonts& fonts) : _fonts(fonts) {}
+    explicit Renderer(Fonts& fonts);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     bool InitWindow(const std::string& title, int width, int height);
     bool InitHeadless(int width, int height);
-    bool Headless() const { return _surface != nullptr; }
-    SDL_Window* Window() const { return _window; }
-    SDL_Renderer* Sdl() const { return _renderer; }
+    bool Headless() const;
+    bool Windowed() const;
     // Drawable size in pixels (larger than the window's size on high-density screens).
     void OutputSize(int& width, int& height) const;
     bool ResizeHeadless(int width, int height);
@@ -37,8 +35,8 @@ public:
     void Render(const Scene& scene, bool present = true);
     // Renders the scene and writes the frame as a PNG.
     bool SaveScreenshot(const Scene& scene, const std::string& path);
-    // A copy of the last rendered frame (RGBA32); the caller frees it.
-    SDL_Surface* ReadPixels();
+    // A copy of the last rendered frame; empty when there is none.
+    Image ReadPixels();
     long RenderCount() const { return _renders; }
 
     void DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
@@ -59,16 +57,15 @@ private:
         long lastUsed = 0;
     };
 
+    // The window, renderer, headless surface and the batch being built, all SDL's.
+    struct Native;
+    friend struct RendererAccess;
+
     Fonts& _fonts;
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr;
-    bool _videoInit = false;
+    std::unique_ptr<Native> _sdl;
     Color _clear{0.1f, 0.12f, 0.14f, 1};
     const Camera* _camera = nullptr;
-    SDL_Texture* _batchTexture = nullptr;
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
+    DrawList _drawList;
     bool _clipped = false;
     Rect _clip;
     std::map<std::string, TextEntry> _text;

@@ -5,17 +5,65 @@
 
 namespace mahjong {
 
-bool DrawsBefore(const SortKey& a, const SortKey& b) {
-    size_t n = std::min(a.levels.size(), b.levels.size());
-    for (size_t i = 0; i < n; ++i) {
-        const SortLevel& x = a.levels[i];
-        const SortLevel& y = b.levels[i];
+bool DrawsBefore(const SortLevel* a, std::size_t aCount, const SortLevel* b, std::size_t bCount) {
+    const std::size_t n = std::min(aCount, bCount);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SortLevel& x = a[i];
+        const SortLevel& y = b[i];
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
         if (std::fabs(x.z - y.z) > 1e-4f) return x.z > y.z;  // farther first
         if (x.index != y.index) return x.index < y.index;
     }
-    return a.levels.size() < b.levels.size();
+    return aCount < bCount;
+}
+
+bool DrawsBefore(const SortKey& a, const SortKey& b) {
+    return DrawsBefore(a.levels.data(), a.levels.size(), b.levels.data(), b.levels.size());
+}
+
+SortKey DrawList::Key(const Item& item) const {
+    SortKey key;
+    key.levels.assign(_levels.begin() + item.keyStart, _levels.begin() + item.keyStart + item.keyCount);
+    return key;
+}
+
+void DrawList::Clear() {
+    _items.clear();
+    _levels.clear();
+    _order.clear();
+}
+
+bool DrawList::Before(uint32_t a, uint32_t b) const {
+    const Item& x = _items[a];
+    const Item& y = _items[b];
+    return DrawsBefore(&_levels[x.keyStart], x.keyCount, &_levels[y.keyStart], y.keyCount);
+}
+
+// A stable bottom-up merge sort of the order, as std::stable_sort would give, without its
+// temporary buffer: the scratch buffer stays with the list.
+void DrawList::Sort() {
+    const std::size_t n = _items.size();
+    _order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        _order[i] = static_cast<uint32_t>(i);
+    _scratch.resize(n);
+    std::vector<uint32_t>* from = &_order;
+    std::vector<uint32_t>* to = &_scratch;
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                (*to)[k++] = Before((*from)[j], (*from)[i]) ? (*from)[j++] : (*from)[i++];
+            while (i < mid)
+                (*to)[k++] = (*from)[i++];
+            while (j < hi)
+                (*to)[k++] = (*from)[j++];
+        }
+        std::swap(from, to);
+    }
+    if (from != &_order) _order.swap(_scratch);
 }
 
 Scene::Scene() : _world(Node::Create("World")), _ui(Node::Create("UI")) {
@@ -120,13 +168,7 @@ void Visit(const Scene& scene, const Camera& camera, const Node& node, const Vis
     if (wanted)
         level = {scene.SortingLayerIndex(node.SortingLayer()), node.SortingOrder(),
                  state.world.Translation().z, myIndex};
-    // The key is built only for the nodes the caller can use.
-    auto key = [&] {
-        SortKey k{groups};
-        k.levels.push_back(level);
-        return k;
-    };
-    f(node, state, key);
+    f(node, state, static_cast<const std::vector<SortLevel>&>(groups), static_cast<const SortLevel&>(level));
     if (node.SortingGroup()) groups.push_back(level);
     if (node.ClipRect()) {
         Rect r = ScreenBounds(camera, state.world, *node.ClipRect());
@@ -140,18 +182,34 @@ void Visit(const Scene& scene, const Camera& camera, const Node& node, const Vis
 
 }  // namespace
 
-std::vector<DrawItem> Scene::CollectDrawList(SceneRoot root) const {
-    std::vector<DrawItem> items;
+void Scene::CollectDrawList(SceneRoot root, DrawList& list) const {
+    list.Clear();
     int index = 0;
     VisitState start;
-    std::vector<SortLevel> groups;
-    Visit(*this, GetCamera(root), Root(root), start, groups, index,
-          [&](const Node& node, const VisitState& s, auto&& key) {
+    list._groups.clear();
+    Visit(*this, GetCamera(root), Root(root), start, list._groups, index,
+          [&](const Node& node, const VisitState& s, const std::vector<SortLevel>& groups,
+              const SortLevel& level) {
               if (!node.IsDrawable() || s.color.a <= 0) return;
-              items.push_back(DrawItem{&node, s.world, s.color, s.clipped, s.clip, key()});
+              const auto keyStart = static_cast<uint32_t>(list._levels.size());
+              list._levels.insert(list._levels.end(), groups.begin(), groups.end());
+              list._levels.push_back(level);
+              list._items.push_back(DrawList::Item{{&node, s.world, s.color, s.clipped, s.clip},
+                                                   keyStart,
+                                                   static_cast<uint32_t>(groups.size() + 1)});
           });
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return DrawsBefore(a.key, b.key); });
+    list.Sort();
+}
+
+std::vector<DrawItem> Scene::CollectDrawList(SceneRoot root) const {
+    DrawList list;
+    CollectDrawList(root, list);
+    std::vector<DrawItem> items;
+    items.reserve(list.Size());
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const DrawList::Item& item = list[i];
+        items.push_back(DrawItem{item, list.Key(item)});
+    }
     return items;
 }
 
@@ -168,7 +226,13 @@ std::vector<RaycastHit> Scene::Raycast(SceneRoot root, Vec3 origin, Vec3 directi
     VisitState start;
     std::vector<SortLevel> groups;
     Visit(*this, GetCamera(root), Root(root), start, groups, index,
-          [&](const Node& node, const VisitState& s, auto&& key) {
+          [&](const Node& node, const VisitState& s, const std::vector<SortLevel>& groupLevels,
+              const SortLevel& level) {
+              auto key = [&] {
+                  SortKey k{groupLevels};
+                  k.levels.push_back(level);
+                  return k;
+              };
               const Collider* c = node.GetCollider();
               if (!c || !c->enabled) return;
               if (!layers.empty() && std::find(layers.begin(), layers.end(), c->layer) == layers.end())

@@ -31,14 +31,46 @@ struct SortKey {
 };
 // True when a is drawn before (below) b.
 bool DrawsBefore(const SortKey& a, const SortKey& b);
+bool DrawsBefore(const SortLevel* a, std::size_t aCount, const SortLevel* b, std::size_t bCount);
 
-struct DrawItem {
+// What a drawn node is drawn with.
+struct DrawState {
     const Node* node = nullptr;
     Mat4 world;
     Color color;
     bool clipped = false;
     Rect clip;  // screen pixels, when clipped
+};
+
+struct DrawItem : DrawState {
     SortKey key;
+};
+
+// A draw list that is filled again each frame: its buffers keep their capacity, so a
+// frame of an unchanged scene allocates nothing.
+class DrawList {
+public:
+    struct Item : DrawState {
+        uint32_t keyStart = 0;  // the item's sort levels in the list's level store
+        uint32_t keyCount = 0;
+    };
+
+    std::size_t Size() const { return _order.size(); }
+    // The i-th item in drawing order.
+    const Item& operator[](std::size_t i) const { return _items[_order[i]]; }
+    SortKey Key(const Item& item) const;
+
+private:
+    friend class Scene;
+    void Clear();
+    void Sort();
+    bool Before(uint32_t a, uint32_t b) const;
+
+    std::vector<Item> _items;        // in tree order
+    std::vector<SortLevel> _levels;  // every item's key, one after the other
+    std::vector<uint32_t> _order;    // drawing order: indexes into _items
+    std::vector<uint32_t> _scratch;  // the merge sort's second buffer
+    std::vector<SortLevel> _groups;  // the walk's stack of enclosing sorting groups
 };
 
 class Scene {
@@ -76,6 +108,8 @@ public:
     int SortingLayerIndex(const std::string& name) const;
 
     std::vector<DrawItem> CollectDrawList(SceneRoot root) const;
+    // The same list into reused buffers.
+    void CollectDrawList(SceneRoot root, DrawList& list) const;
 
     // Hits on enabled colliders of visible nodes, nearest first; at equal distance the node
     // drawn on top comes first. layers empty = every layer.

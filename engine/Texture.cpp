@@ -1,62 +1,145 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
+#include <SDL_image.h>
 
 #include "base/Log.h"
+#include "engine/SdlInternal.h"
 
 namespace mahjong {
 
-Texture::Texture(SDL_Surface* surface, std::string name) : _name(std::move(name)) {
-    if (!surface) return;
-    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
-        _surface = surface;
-    } else {
-        _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!_surface) Log::Error("Could not convert texture {}: {}", _name, SDL_GetError());
+struct Texture::Native {
+    SDL_Surface* surface = nullptr;  // RGBA32, until the renderer holds the pixels of a file
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+
+    ~Native() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+
+// Takes the surface over; an RGBA32 surface, or nullptr (logged).
+SDL_Surface* ToRgba(SDL_Surface* surface, const std::string& name) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) Log::Error("Could not convert texture {}: {}", name, SDL_GetError());
+    return converted;
+}
+
+SDL_Surface* Decode(const std::string& file, const std::string& name) {
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        Log::Warning("Could not load image {}: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    return ToRgba(surface, name);
+}
+
+}  // namespace
+
+Texture::Texture(std::unique_ptr<Native> native, std::string name, std::string file)
+    : _native(std::move(native)), _name(std::move(name)), _file(std::move(file)) {
+    if (_native->surface) {
+        _width = _native->surface->w;
+        _height = _native->surface->h;
     }
 }
 
-Texture::~Texture() {
-    Invalidate();
-    if (_surface) SDL_FreeSurface(_surface);
+Texture::Texture(const Image& pixels, std::string name)
+    : _native(std::make_unique<Native>()),
+      _name(std::move(name)),
+      _width(pixels.Width()),
+      _height(pixels.Height()) {
+    _native->surface = sdl::ToSurface(pixels);
+    if (!_native->surface) _width = _height = 0;
+}
+
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string name) {
+    auto native = std::make_unique<Native>();
+    native->surface = Decode(path, name);
+    if (!native->surface) return nullptr;
+    return std::shared_ptr<Texture>(new Texture(std::move(native), std::move(name), path));
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba, std::string name) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGBA(s->format, rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff));
-    return std::make_shared<Texture>(s, std::move(name));
+    Image image(width, height);
+    if (image.Empty()) return nullptr;
+    image.Fill({static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>((rgba >> 16) & 0xff),
+                static_cast<uint8_t>((rgba >> 8) & 0xff), static_cast<uint8_t>(rgba & 0xff)});
+    return std::make_shared<Texture>(image, std::move(name));
 }
 
-int Texture::Width() const {
-    return _surface ? _surface->w : 0;
-}
-int Texture::Height() const {
-    return _surface ? _surface->h : 0;
+bool Texture::HoldsPixels() const {
+    return _native->surface != nullptr;
 }
 
-SDL_Texture* Texture::Get(SDL_Renderer* renderer) {
-    if (!_surface || !renderer) return nullptr;
-    if (_texture && _owner == renderer) return _texture;
-    Invalidate();
-    _texture = SDL_CreateTextureFromSurface(renderer, _surface);
-    if (!_texture) {
-        Log::Error("Could not upload texture {}: {}", _name, SDL_GetError());
-        return nullptr;
+namespace sdl {
+
+struct TextureAccess {
+    static std::shared_ptr<Texture> Make(SDL_Surface* surface, std::string name) {
+        auto native = std::make_unique<Texture::Native>();
+        native->surface = ToRgba(surface, name);
+        return std::shared_ptr<Texture>(new Texture(std::move(native), std::move(name), {}));
     }
-    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
-    // Sprites are drawn scaled: linear sampling keeps small faces and their corner numbers whole.
-    SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
-    _owner = renderer;
-    return _texture;
+
+    static SDL_Texture* Upload(Texture& t, SDL_Renderer* renderer) {
+        Texture::Native& n = *t._native;
+        if (!renderer) return nullptr;
+        if (n.texture && n.owner == renderer) return n.texture;
+        Invalidate(t);
+        if (!n.surface && !t._file.empty()) n.surface = Decode(t._file, t._name);
+        if (!n.surface) return nullptr;
+        n.texture = SDL_CreateTextureFromSurface(renderer, n.surface);
+        if (!n.texture) {
+            Log::Error("Could not upload texture {}: {}", t._name, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_BLEND);
+        // Sprites are drawn scaled: linear sampling keeps small faces and their corner numbers whole.
+        SDL_SetTextureScaleMode(n.texture, SDL_ScaleModeLinear);
+        n.owner = renderer;
+        // The renderer holds the pixels now; the file has them too.
+        if (!t._file.empty()) {
+            SDL_FreeSurface(n.surface);
+            n.surface = nullptr;
+        }
+        return n.texture;
+    }
+
+    static bool UploadedTo(const Texture& t, SDL_Renderer* renderer) {
+        return t._native->texture && t._native->owner == renderer;
+    }
+
+    static void Invalidate(Texture& t) {
+        Texture::Native& n = *t._native;
+        if (n.texture) SDL_DestroyTexture(n.texture);
+        n.texture = nullptr;
+        n.owner = nullptr;
+    }
+};
+
+std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) return nullptr;
+    return TextureAccess::Make(surface, std::move(name));
 }
 
-void Texture::Invalidate() {
-    if (_texture) SDL_DestroyTexture(_texture);
-    _texture = nullptr;
-    _owner = nullptr;
+SDL_Texture* Upload(Texture& texture, SDL_Renderer* renderer) {
+    return TextureAccess::Upload(texture, renderer);
 }
+
+bool UploadedTo(const Texture& texture, SDL_Renderer* renderer) {
+    return TextureAccess::UploadedTo(texture, renderer);
+}
+
+void Invalidate(Texture& texture) {
+    TextureAccess::Invalidate(texture);
+}
+
+}  // namespace sdl
 
 }  // namespace mahjong

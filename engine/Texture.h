@@ -1,41 +1,49 @@
 #pragma once
-// Pixels kept as an RGBA surface, turned into a renderer texture on first draw.
+// Pixels for the renderer, uploaded as a renderer texture on first draw. Pixels decoded
+// from an image file are let go once the renderer holds them, so a picture is kept once;
+// should the renderer change, the file is decoded again. Pixels made in memory stay, since
+// nothing else could make them again.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Renderer;
+#include "engine/Image.h"
 
 namespace mahjong {
 
+namespace sdl {
+struct TextureAccess;
+}
+
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
-    // Takes ownership of the surface and converts it to 32-bit RGBA.
-    Texture(SDL_Surface* surface, std::string name);
+    // Empty pixels make a texture that draws nothing.
+    Texture(const Image& pixels, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // The decoded image file; nullptr (logged) when it does not read as an image.
+    static std::shared_ptr<Texture> FromFile(const std::string& path, std::string name);
     // A width x height texture filled with one colour (0xRRGGBBAA); nullptr on failure.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba, std::string name);
 
-    int Width() const;
-    int Height() const;
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     const std::string& Name() const { return _name; }
-    SDL_Surface* Surface() const { return _surface; }
-    // Texture for this renderer; created on first use and again after the renderer changes.
-    // Call after changing the surface's pixels so the next draw uploads them.
-    SDL_Texture* Get(SDL_Renderer* renderer);
-    bool UploadedTo(SDL_Renderer* renderer) const { return _texture && _owner == renderer; }
-    void Invalidate();
+    // Decoded pixels held in memory besides what the renderer holds.
+    bool HoldsPixels() const;
 
 private:
-    SDL_Surface* _surface = nullptr;
-    SDL_Texture* _texture = nullptr;
-    SDL_Renderer* _owner = nullptr;
+    friend struct sdl::TextureAccess;
+    struct Native;
+    Texture(std::unique_ptr<Native> native, std::string name, std::string file);
+
+    std::unique_ptr<Native> _native;
     std::string _name;
+    std::string _file;  // where the pixels can be decoded again; empty for pixels made in memory
+    int _width = 0;
+    int _height = 0;
 };
 
 }  // namespace mahjong

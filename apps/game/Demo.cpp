@@ -1,7 +1,5 @@
 #include "apps/game/Demo.h"
 
-#include <SDL.h>
-
 #include <cmath>
 
 #include "base/Log.h"
@@ -21,16 +19,14 @@ float RoundedCoverage(int x, int y, int w, int h, float radius) {
     return Clamp01(radius - d + 0.5f);
 }
 
-void Put(SDL_Surface* s, int x, int y, Color c) {
-    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-    Uint32* p = reinterpret_cast<Uint32*>(row) + x;
-    *p = SDL_MapRGBA(s->format, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                     static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
+void Put(Image& s, int x, int y, Color c) {
+    s.SetPixel(x, y,
+               {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * 255)});
 }
 
 // Paints a rounded box into the atlas surface at (ox, oy): a body colour with a darker rim.
-void PaintBox(SDL_Surface* s, int ox, int oy, int w, int h, float radius, Color body, Color rim,
-              int rimWidth) {
+void PaintBox(Image& s, int ox, int oy, int w, int h, float radius, Color body, Color rim, int rimWidth) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float outer = RoundedCoverage(x, y, w, h, radius);
@@ -43,11 +39,11 @@ void PaintBox(SDL_Surface* s, int ox, int oy, int w, int h, float radius, Color 
         }
 }
 
-void PaintDisc(SDL_Surface* s, int ox, int oy, int size, Color color) {
+void PaintDisc(Image& s, int ox, int oy, int size, Color color) {
     PaintBox(s, ox, oy, size, size, static_cast<float>(size) / 2, color, color, 0);
 }
 
-void PaintStar(SDL_Surface* s, int ox, int oy, int size, Color color) {
+void PaintStar(Image& s, int ox, int oy, int size, Color color) {
     float c = static_cast<float>(size) / 2;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -62,12 +58,7 @@ void PaintStar(SDL_Surface* s, int ox, int oy, int size, Color color) {
 }  // namespace
 
 void Demo::BuildArt() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error("Demo art: {}", SDL_GetError());
-        return;
-    }
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    Image s(512, 256);
     std::map<std::string, SpriteRect> sprites;
     PaintBox(s, 0, 0, 128, 168, 18, Color::Rgb8(250, 244, 228), Color::Rgb8(196, 168, 120), 6);
     sprites["tile_face"] = {0, 0, 128, 168, {}};

@@ -1,8 +1,7 @@
 // The game's front end: the game in a window, or headless on a fake clock driven by a
 // script; a script also runs in the window, on the real clock, with its taps sent through
 // SDL's event queue. --demo shows the engine demo scene instead.
-#include <SDL.h>
-
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -47,26 +47,12 @@ std::filesystem::path DefaultDataDir() {
     return "mahjong-data";
 }
 
-// Escape and the Android back key, seen as SDL queues them (the engine reads no keys).
-int WatchBackKey(void* pressed, SDL_Event* e) {
-    if (e->type == SDL_KEYDOWN && !e->key.repeat &&
-        (e->key.keysym.sym == SDLK_ESCAPE || e->key.keysym.sym == SDLK_AC_BACK))
-        *static_cast<bool*>(pressed) = true;
-    return 1;
-}
-
 // The engine's frame loop: a desktop loop, or the page's animation frames in a browser,
 // where the call never returns and what main made lives on.
 void RunWindowed(Engine& engine, Game* game) {
-    static bool backPressed = false;
-    SDL_AddEventWatch(WatchBackKey, &backPressed);
-    RunMainLoop(engine, [game] {
-        if (backPressed) {
-            backPressed = false;
-            if (game) game->OnBackKey();
-        }
+    RunMainLoop(engine, [&engine, game] {
+        if (engine.TakeBackKey() && game) game->OnBackKey();
     });
-    SDL_DelEventWatch(WatchBackKey, &backPressed);
 }
 
 // Runs frames until the condition holds or the seconds (of the engine's clock) have passed.

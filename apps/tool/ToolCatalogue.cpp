@@ -24,21 +24,33 @@ void AddContentOption(CLI::App& command, std::string& contentDir) {
     command.add_option("--content", contentDir, "Content folder (default: the game's shipped content)");
 }
 
+namespace {
+
+template <class R>
+void TakeContentDefault(RecordVariable<R>& variable, const ContentFiles& files, const std::string& key) {
+    R record = ReadContentDefault<R>(files, key);
+    variable.SetDefault(record);
+    variable.Value(std::move(record));
+}
+
+}  // namespace
+
+ToolCatalogue::Records::Records(const ContentFiles& files)
+    : playerLevel(dispatcher, "tool_player_level"),
+      levelsProgression(dispatcher, LevelsConfigKeys::LevelsProgression),
+      variations(dispatcher, LevelsConfigKeys::LevelsProgressionVariations),
+      tilesSchemes(dispatcher, LevelsConfigKeys::TilesSchemes),
+      effectTilesParameters(dispatcher, LevelsConfigKeys::EffectTilesParameters) {
+    TakeContentDefault(levelsProgression, files, LevelsConfigKeys::LevelsProgression);
+    TakeContentDefault(variations, files, LevelsConfigKeys::LevelsProgressionVariations);
+    TakeContentDefault(tilesSchemes, files, LevelsConfigKeys::TilesSchemes);
+    TakeContentDefault(effectTilesParameters, files, LevelsConfigKeys::EffectTilesParameters);
+}
+
 ToolCatalogue::ToolCatalogue(const std::string& contentDir, IRandom& random)
     : _files(contentDir),
-      _playerLevel(_dispatcher, "tool_player_level"),
-      _levelsProgression(
-          _dispatcher, LevelsConfigKeys::LevelsProgression,
-          ReadContentDefault<LevelsProgressionData>(_files, LevelsConfigKeys::LevelsProgression)),
-      _variations(_dispatcher, LevelsConfigKeys::LevelsProgressionVariations,
-                  ReadContentDefault<LevelsProgressionVariationsData>(
-                      _files, LevelsConfigKeys::LevelsProgressionVariations)),
-      _tilesSchemes(_dispatcher, LevelsConfigKeys::TilesSchemes,
-                    ReadContentDefault<TilesSchemes>(_files, LevelsConfigKeys::TilesSchemes)),
-      _effectTilesParameters(
-          _dispatcher, LevelsConfigKeys::EffectTilesParameters,
-          ReadContentDefault<EffectTilesParameters>(_files, LevelsConfigKeys::EffectTilesParameters)),
-      _reader(LevelsContent::Load(_files), _playerLevel, _levelsProgression, _variations, _tilesSchemes,
-              _effectTilesParameters, random) {}
+      _records(_files),
+      _reader(LevelsContent::Load(_files), _records.playerLevel, _records.levelsProgression,
+              _records.variations, _records.tilesSchemes, _records.effectTilesParameters, random) {}
 
 }  // namespace mahjong

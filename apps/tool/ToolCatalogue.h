@@ -44,13 +44,22 @@ public:
     LevelsReader& Reader() { return _reader; }
 
 private:
+    // The record variables, each holding its content default, read once: a variable built
+    // with a default writes it out and reads it back, which would double the start of every
+    // tool run.
+    struct Records {
+        explicit Records(const ContentFiles& files);
+
+        Dispatcher dispatcher;
+        IntVariable playerLevel;
+        RecordVariable<LevelsProgressionData> levelsProgression;
+        RecordVariable<LevelsProgressionVariationsData> variations;
+        RecordVariable<TilesSchemes> tilesSchemes;
+        RecordVariable<EffectTilesParameters> effectTilesParameters;
+    };
+
     ContentFiles _files;
-    Dispatcher _dispatcher;
-    IntVariable _playerLevel;
-    RecordVariable<LevelsProgressionData> _levelsProgression;
-    RecordVariable<LevelsProgressionVariationsData> _variations;
-    RecordVariable<TilesSchemes> _tilesSchemes;
-    RecordVariable<EffectTilesParameters> _effectTilesParameters;
+    Records _records;
     LevelsReader _reader;
 };
 

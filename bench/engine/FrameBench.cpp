@@ -46,12 +46,24 @@ void BM_TweenStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenStep);
 
+// The renderer's way: one list filled again every frame.
 void BM_CollectDrawList(benchmark::State& state) {
+    Board board;
+    DrawList list;
+    for (auto _ : state) {
+        board.scene.CollectDrawList(SceneRoot::World, list);
+        benchmark::DoNotOptimize(list.Size());
+    }
+}
+BENCHMARK(BM_CollectDrawList);
+
+// A fresh list of items with their own sort keys, as tests read it.
+void BM_CollectDrawListCopy(benchmark::State& state) {
     Board board;
     for (auto _ : state)
         benchmark::DoNotOptimize(board.scene.CollectDrawList(SceneRoot::World));
 }
-BENCHMARK(BM_CollectDrawList);
+BENCHMARK(BM_CollectDrawListCopy);
 
 void BM_RaycastScreen(benchmark::State& state) {
     Board board;
@@ -70,10 +82,12 @@ void BM_FrameUpdate(benchmark::State& state) {
         board.tweens.PunchRotation(t, {0, 0, 10}, 1e6f)->SetLoops(-1);
     for (int i = 0; i < 20; ++i)
         tasks.Periodic(0.5, [] {});
+    DrawList list;
     for (auto _ : state) {
         clock.Advance(1.0 / 60);
         loop.RunUpdate();
-        benchmark::DoNotOptimize(board.scene.CollectDrawList(SceneRoot::World));
+        board.scene.CollectDrawList(SceneRoot::World, list);
+        benchmark::DoNotOptimize(list.Size());
     }
 }
 BENCHMARK(BM_FrameUpdate);

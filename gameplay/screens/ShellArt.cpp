@@ -1,7 +1,5 @@
 #include "gameplay/screens/ShellArt.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,23 +12,20 @@ namespace {
 // white with that alpha. Four samples per axis smooth the edges.
 std::shared_ptr<Texture> Generate(int w, int h, const std::string& name,
                                   const std::function<float(float x, float y)>& coverage) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return nullptr;
-    SDL_LockSurface(surface);
+    Image pixels(w, h);
+    if (pixels.Empty()) return nullptr;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < w; ++x) {
             float sum = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
                     sum += coverage(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4);
-            const auto alpha = static_cast<Uint8>(std::lround(std::clamp(sum / 16, 0.0f, 1.0f) * 255));
-            row[x] = SDL_MapRGBA(surface->format, 255, 255, 255, alpha);
+            const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(sum / 16, 0.0f, 1.0f) * 255));
+            pixels.SetPixel(x, y, {255, 255, 255, alpha});
         }
     }
-    SDL_UnlockSurface(surface);
-    return std::make_shared<Texture>(surface, name);
+    return std::make_shared<Texture>(pixels, name);
 }
 
 // Signed distance from a point to a rounded rectangle spanning [0, w] x [0, h].

@@ -157,6 +157,7 @@ void ShellContext::Enable() {
 
     screens.Enable();  // builds the screens: the loading visuals exist from here on
     loadingManager.SetContent(loadingScreen.Content());
+    loadingScreen.SetReadiness([this] { return loadingManager.Ready(); });
     loadingManager.Start();
     loadingState.Activate();
 }

@@ -75,11 +75,18 @@ void UIBehaviour_Loading::Deactivated() {
 }
 
 Task<> UIBehaviour_Loading::Fill() {
-    const int frames = static_cast<int>(FillSeconds * 60);
-    for (int i = 1; i <= frames; ++i) {
+    const int minFrames = static_cast<int>(MinFillSeconds * 60);
+    // While the game is not ready the bar eases towards WaitingShare, so a slow start still
+    // shows progress; it never runs ahead of its minimum-time curve.
+    float waiting = 0;
+    for (int i = 1;; ++i) {
         co_await NextFrame();
-        const float t = static_cast<float>(i) / static_cast<float>(frames);
-        SetValue(t * t * (3 - 2 * t));
+        const float t = std::min(1.0f, static_cast<float>(i) / static_cast<float>(minFrames));
+        const float timed = t * t * (3 - 2 * t);
+        const bool ready = !_ready || _ready();
+        waiting += (WaitingShare - waiting) * 0.08f;
+        SetValue(std::max(_value, ready ? timed : std::min(timed, waiting)));
+        if (ready && t >= 1) break;
     }
     _onLoadingBarFilledEvent.Invoke();
 }

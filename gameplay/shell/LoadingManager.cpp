@@ -50,6 +50,10 @@ void LoadingManager::OnThemesInitialized() {
     TrySwitchState();
 }
 
+bool LoadingManager::Ready() const {
+    return _initializer.MainSystemsInitialized() && _themesHandler.IsInitialized;
+}
+
 void LoadingManager::TrySwitchState() {
     if (_loaded) return;
     if (!_loadingBarFilled || !_initializer.MainSystemsInitialized()) return;

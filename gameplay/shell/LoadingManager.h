@@ -38,6 +38,8 @@ public:
     void SetContent(const Node::Ptr& content) { _content = content; }
 
     bool Loaded() const { return _loaded; }
+    // The systems are up and the themes loaded: all that the bar waits for.
+    bool Ready() const;
     bool LoadingBarFilled() const { return _loadingBarFilled; }
 
 private:

@@ -1,7 +1,5 @@
 #include "gameplay/shell/LocalizationService.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "app/facade/Commands.h"
 #include "base/Log.h"
+#include "engine/Engine.h"
 
 namespace mahjong {
 
@@ -51,24 +50,22 @@ std::vector<Language> SelectableLanguages() {
 }
 
 std::optional<Language> DeviceLanguage() {
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) return std::nullopt;
-    std::optional<Language> found;
-    for (SDL_Locale* l = locales; l->language != nullptr && !found; ++l) {
-        const std::string code = Lower(l->language);
+    for (const std::string& tag : Engine::PreferredLocales()) {
+        // A tag is a language code, with the country after a dash or underscore ("zh-TW").
+        const std::size_t dash = tag.find_first_of("-_");
+        const std::string code = Lower(tag.substr(0, dash));
         if (code == "zh") {
             // The tables are by script: Taiwan, Hong Kong and Macau write traditional characters.
-            const std::string country = l->country ? l->country : "";
+            std::string country = dash == std::string::npos ? "" : tag.substr(dash + 1);
+            for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             const bool traditional = country == "TW" || country == "HK" || country == "MO";
-            found = traditional ? Language::ChineseTraditional : Language::ChineseSimplified;
-            break;
+            return traditional ? Language::ChineseTraditional : Language::ChineseSimplified;
         }
-        for (int i = 0; i < kLanguageCount && !found; ++i) {
-            if (code == kTableNames[i]) found = static_cast<Language>(i);
+        for (int i = 0; i < kLanguageCount; ++i) {
+            if (code == kTableNames[i]) return static_cast<Language>(i);
         }
     }
-    SDL_free(locales);
-    return found;
+    return std::nullopt;
 }
 
 LocalizationService::LocalizationService(Localization& localization, const Assets& assets, Facade& facade,

@@ -2,6 +2,7 @@
 // many random layouts and seeds: the same flags, lists, moves and deals, and the same
 // draws from identically seeded engine generators.
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,47 +45,108 @@ void ExpectSameDraws(DefaultRandom& a, DefaultRandom& b, const std::string& wher
     EXPECT_EQ(a.Range(0, 1 << 30), b.Range(0, 1 << 30)) << where << ": the engine draws differ";
 }
 
+struct DynamicCase {
+    std::vector<GridPos> layout;
+    int32_t seed = 0;
+    std::string id = "20004";
+    GameType gameType = GameType::Progression;
+    bool scheme = false;  // weighted scheme faces instead of the whole catalogue
+    uint32_t randomSeed = 0;
+};
+
+// Deals the generated level with the board's rules and with the literal ones and expects
+// the same board, level record and engine draws; returns the board's deal.
+BoardData ExpectSameDynamicDeal(const DynamicCase& d, const std::string& where) {
+    ScriptedRandom parse;
+    LevelData levelA(testlayouts::GeneratedLevelString(d.id, d.seed, d.layout), LevelDifficulty::Easy);
+    levelA.ParseLevelData(parse);
+    levelA.InitializeConfigs(LevelType::Generated, 0);
+    if (d.scheme)
+        levelA.TilesInScheme = {{TileType::Wind, 1, 3}, {TileType::Dot, 4, 1}, {TileType::Flower, 1, 2}};
+    LevelData levelB = levelA;
+
+    BoardData a, b;
+    for (BoardData* board : {&a, &b}) {
+        board->Reset();
+        board->Seed = levelA.Seed;
+        board->Id = levelA.Id();
+        board->GameType = d.gameType;
+    }
+    DefaultRandom randomA(d.randomSeed), randomB(d.randomSeed);
+    a.InitializeDynamicData(levelA, randomA);
+    reference::InitializeDynamicData(b, levelB, randomB);
+
+    const std::string at = where + ": " + levelA.RawData();
+    EXPECT_EQ(Snapshot(a), Snapshot(b)) << at;
+    EXPECT_EQ(levelA.Seed, levelB.Seed) << at;
+    EXPECT_EQ(levelA.Tiles, levelB.Tiles) << at;
+    EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << at;
+    ExpectSameDraws(randomA, randomB, at);
+    return a;
+}
+
 TEST(RulesDifferential, GeneratedLevelsMatchTheLiteralRules) {
     int solved = 0;
     const int cases = kGeneratedCases;
     for (int c = 0; c < cases; ++c) {
         std::mt19937 rng(static_cast<uint32_t>(c));
-        std::vector<GridPos> layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
-        int32_t seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
-        if (c % 17 == 0) seed = -1 - c % 3;                       // unseeded generation
-        if (c % 29 == 0) seed = INT32_MAX - c % 5;                // seeds that wrap
-        const std::string id = c % 7 == 0 ? "6000101" : "20004";  // some adventure buckets
-        ScriptedRandom parse;
-        LevelData levelA(testlayouts::GeneratedLevelString(id, seed, layout), LevelDifficulty::Easy);
-        levelA.ParseLevelData(parse);
-        levelA.InitializeConfigs(LevelType::Generated, 0);
-        if (c % 3 == 0)
-            levelA.TilesInScheme = {{TileType::Wind, 1, 3}, {TileType::Dot, 4, 1}, {TileType::Flower, 1, 2}};
-        LevelData levelB = levelA;
-
-        BoardData a, b;
-        for (BoardData* board : {&a, &b}) {
-            board->Reset();
-            board->Seed = levelA.Seed;
-            board->Id = levelA.Id();
-            board->GameType = c % 5 == 0 ? GameType::Adventure : GameType::Progression;
-        }
-        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
-        a.InitializeDynamicData(levelA, randomA);
-        reference::InitializeDynamicData(b, levelB, randomB);
-
-        const std::string where = "case " + std::to_string(c) + ": " + levelA.RawData();
-        ASSERT_EQ(Snapshot(a), Snapshot(b)) << where;
-        EXPECT_EQ(levelA.Seed, levelB.Seed) << where;
-        EXPECT_EQ(levelA.Tiles, levelB.Tiles) << where;
-        EXPECT_EQ(levelA.MatchIndexes, levelB.MatchIndexes) << where;
-        ExpectSameDraws(randomA, randomB, where);
+        DynamicCase d;
+        d.layout = testlayouts::RandomLayout(rng, SomeOptions(rng));
+        d.seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 17 == 0) d.seed = -1 - c % 3;         // unseeded generation
+        if (c % 29 == 0) d.seed = INT32_MAX - c % 5;  // seeds that wrap
+        if (c % 7 == 0) d.id = "6000101";             // some adventure buckets
+        d.scheme = c % 3 == 0;
+        if (c % 5 == 0) d.gameType = GameType::Adventure;
+        d.randomSeed = static_cast<uint32_t>(c);
+        const std::string where = "case " + std::to_string(c);
+        const BoardData a = ExpectSameDynamicDeal(d, where);
+        if (::testing::Test::HasFailure()) return;
         if (!a.WinnableMoves.empty()) {
             ++solved;
             EXPECT_TRUE(ClearedByWinnableMoves(a)) << where;
         }
     }
     EXPECT_GT(solved, cases / 2) << "most random layouts are solvable";
+}
+
+// Layouts that get stuck for good: stacks of tiles, of which only the top one is ever free,
+// beside a few open tiles, so play reaches an arrangement that no reshuffle can mend, at
+// once or after some pairs.
+std::vector<GridPos> StuckLayout(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<GridPos> layout;
+    int x = 0;
+    for (int s = pick(1, 3); s > 0; --s, x += 4) {
+        for (int layer = 1, height = pick(2, 30); layer <= height; ++layer)
+            layout.push_back({x, 0, layer});
+    }
+    for (int i = pick(0, 10); i > 0 || layout.size() % 2 != 0; --i, x += 4)
+        layout.push_back({x, 6, 1});
+    return layout;
+}
+
+TEST(RulesDifferential, StuckLayoutsGiveUpAsTheLiteralRulesDo) {
+    // The literal rules try every reshuffle of every seed here: a few cases take a while.
+    const int cases = kOptimised ? 30 : 4;
+    int failed = 0;
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 rng(static_cast<uint32_t>(5000 + c));
+        DynamicCase d;
+        d.layout = StuckLayout(rng);
+        d.seed = std::uniform_int_distribution<int32_t>(0, 99998)(rng);
+        if (c % 5 == 1) d.seed = -1;                  // unseeded first shuffle
+        if (c % 5 == 2) d.seed = INT32_MAX - c % 90;  // later reshuffles wrap to negative seeds
+        if (c % 4 == 3) {
+            d.id = "6000101";
+            d.gameType = GameType::Adventure;
+        }
+        d.randomSeed = static_cast<uint32_t>(c);
+        const BoardData a = ExpectSameDynamicDeal(d, "case " + std::to_string(c));
+        if (::testing::Test::HasFailure()) return;
+        failed += a.WinnableMoves.empty();
+    }
+    EXPECT_GT(failed, 0) << "some stuck layouts find no deal at all";
 }
 
 // A board in play: faces from a few kinds (so that pairs abound), some effects, some
@@ -441,6 +503,36 @@ TEST(RulesDifferential, ChangesFromOutsideBetweenRuleCallsMatchTheLiteralRules) 
             ASSERT_EQ(logA.entries, logB.entries) << at;
         }
         ExpectSameDraws(randomA, randomB, where);
+    }
+}
+
+// Stuck layouts in play, with frozen tiles, floating items and tiles already in stock: the
+// same solved copy, or none, with and without ice, seeded or not.
+TEST(RulesDifferential, StuckBoardsInPlayGenerateAsTheLiteralRulesDo) {
+    const int cases = kOptimised ? 80 : 10;
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 layoutRng(static_cast<uint32_t>(7000 + c));
+        const std::vector<GridPos> layout = StuckLayout(layoutRng);
+        std::mt19937 rngA(static_cast<uint32_t>(c)), rngB(static_cast<uint32_t>(c));
+        BoardData a = PlayedBoard(rngA, layout);
+        BoardData b = PlayedBoard(rngB, layout);
+        if (c % 6 == 5) a.Seed = b.Seed = INT32_MAX - c % 100;  // reshuffles that wrap to negative seeds
+        a.CheckInteractableTiles();
+        reference::CheckInteractableTiles(b);
+        DefaultRandom randomA(static_cast<uint32_t>(c)), randomB(static_cast<uint32_t>(c));
+        const std::string where = "case " + std::to_string(c);
+        for (const bool useSeed : {true, false}) {
+            for (const bool removeIce : {false, true}) {
+                const std::optional<BoardData> genA = a.GenerateWinnableBoard(useSeed, removeIce, randomA);
+                const std::optional<BoardData> genB =
+                    reference::GenerateWinnableBoard(b, useSeed, removeIce, randomB);
+                ASSERT_EQ(genA.has_value(), genB.has_value()) << where;
+                if (genA) {
+                    EXPECT_EQ(Snapshot(*genA), Snapshot(*genB)) << where;
+                }
+                ExpectSameDraws(randomA, randomB, where);
+            }
+        }
     }
 }
 

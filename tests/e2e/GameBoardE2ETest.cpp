@@ -2,18 +2,18 @@
 // through its script commands on a data folder that a second run continues from.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -27,18 +27,12 @@ struct Image {
 
 Image LoadPng(const std::string& path) {
     Image image;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::optional<mahjong::Image> loaded = mahjong::Image::LoadFile(path);
     if (!loaded) return image;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return image;
-    image.w = s->w;
-    image.h = s->h;
-    image.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * s->w * 4],
-                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
-    SDL_FreeSurface(s);
+    image.w = loaded->Width();
+    image.h = loaded->Height();
+    image.rgba.resize(static_cast<size_t>(image.w) * image.h * 4);
+    std::memcpy(image.rgba.data(), loaded->Data(), image.rgba.size());
     return image;
 }
 

@@ -150,9 +150,10 @@ void ExpectReadableButtons(const Node& node, const std::string& screen) {
         if (label && face && face->Visible() && face->GetSprite() && !label->Text().empty()) {
             Color text = label->GetColor(), plate = face->GetColor();
             text.a = plate.a = 1;
-            if (face->GetColor().a > 0.5f)
+            if (face->GetColor().a > 0.5f) {
                 EXPECT_GE(ContrastRatio(text, plate), 4.5f)
                     << screen << ": \"" << label->Text() << "\" on button " << button->Name();
+            }
         }
     }
     for (const auto& child : node.Children())

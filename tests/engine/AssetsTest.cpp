@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +7,7 @@
 
 #include "base/Log.h"
 #include "engine/Assets.h"
+#include "engine/Image.h"
 #include "engine/Localization.h"
 
 namespace fs = std::filesystem;
@@ -34,12 +32,11 @@ protected:
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
     // A 16 x 8 PNG: left half red, right half blue.
     static void WritePng(const fs::path& p) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
-        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-        ASSERT_EQ(IMG_SavePNG(s, p.string().c_str()), 0);
-        SDL_FreeSurface(s);
+        Image s(16, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                s.SetPixel(x, y, x < 8 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255});
+        ASSERT_TRUE(s.SavePng(p.string()));
     }
     fs::path base, root;
 };

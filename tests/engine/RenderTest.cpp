@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,20 +45,17 @@ protected:
     }
     void Render() {
         engine.GetRenderer().Render(engine.GetScene(), false);
-        if (frame) SDL_FreeSurface(frame);
         frame = engine.GetRenderer().ReadPixels();
-        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(frame.Empty());
     }
     Rgba At(int x, int y) const {
-        Uint32 p = static_cast<Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x];
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(p, frame->format, &r, &g, &b, &a);
-        return {r, g, b, a};
+        const Rgba8 p = frame.Pixel(x, y);
+        return {p.r, p.g, p.b, p.a};
     }
     // Leftmost and rightmost lit columns along a row, and topmost and lowest along a column.
     std::pair<int, int> LitSpanX(int y) const {
         int lo = -1, hi = -1;
-        for (int x = 0; x < frame->w; ++x)
+        for (int x = 0; x < frame.Width(); ++x)
             if (At(x, y).r > 128 || At(x, y).g > 128 || At(x, y).b > 128) {
                 if (lo < 0) lo = x;
                 hi = x;
@@ -69,18 +64,15 @@ protected:
     }
     std::pair<int, int> LitSpanY(int x) const {
         int lo = -1, hi = -1;
-        for (int y = 0; y < frame->h; ++y)
+        for (int y = 0; y < frame.Height(); ++y)
             if (At(x, y).r > 128 || At(x, y).g > 128 || At(x, y).b > 128) {
                 if (lo < 0) lo = y;
                 hi = y;
             }
         return {lo, hi};
     }
-    ~RenderTest() override {
-        if (frame) SDL_FreeSurface(frame);
-    }
     Engine engine;
-    SDL_Surface* frame = nullptr;
+    Image frame;
 };
 
 void ExpectColour(Rgba c, int r, int g, int b, int tolerance = 3) {
@@ -152,10 +144,11 @@ TEST_F(RenderTest, ABackFaceShowsTheBackSpriteOrNothing) {
 
 TEST_F(RenderTest, NineSliceKeepsItsCorners) {
     // A 6 x 6 texture: a 2-pixel red border around a blue middle.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    SDL_Rect mid{2, 2, 2, 2};
-    SDL_FillRect(s, &mid, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    Image s(6, 6);
+    s.Fill({255, 0, 0, 255});
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            s.SetPixel(x, y, {0, 0, 255, 255});
     auto texture = std::make_shared<Texture>(s, "frame");
     auto n = SpriteNode::Create("frame", Sprite{texture, {0, 0, 6, 6, {2, 2, 2, 2}}, "frame"});
     n->SetSize({60, 40});
@@ -165,6 +158,27 @@ TEST_F(RenderTest, NineSliceKeepsItsCorners) {
     ExpectColour(At(50, 50), 0, 0, 255, 10);  // the stretched middle
     ExpectColour(At(50, 31), 255, 0, 0, 10);  // the top edge stays 2 pixels thick
     ExpectColour(At(50, 34), 0, 0, 255, 10);
+}
+
+// An image file is decoded once and kept once: by the renderer after the first draw. A new
+// renderer (here the headless surface resized) decodes the file again.
+TEST_F(RenderTest, FilePixelsAreKeptOnceAndDecodedAgainForANewRenderer) {
+    auto sprite = engine.GetAssets().LoadSprite("backgrounds/background_2", "gameplay_background");
+    ASSERT_TRUE(sprite && sprite->Valid());
+    EXPECT_TRUE(sprite->texture->HoldsPixels());
+    auto n = SpriteNode::Create("background", *sprite);
+    n->SetSize({100, 100});
+    engine.GetScene().World().AddChild(n);
+    Render();
+    const Rgba before = At(50, 50);
+    EXPECT_FALSE(sprite->texture->HoldsPixels());
+    EXPECT_GT(sprite->texture->Width(), 0);
+    engine.SetScreenSize(120, 120);
+    engine.SetScreenSize(100, 100);
+    engine.GetScene().WorldCamera().SetOrthographicSize(50);
+    Render();
+    ExpectColour(At(50, 50), before.r, before.g, before.b, 0);
+    EXPECT_FALSE(sprite->texture->HoldsPixels());
 }
 
 TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
@@ -180,11 +194,10 @@ TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
         (std::filesystem::temp_directory_path() / ("mahjong_shot_" + std::to_string(::getpid()) + ".png"))
             .string();
     ASSERT_TRUE(engine.Screenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->w, 100);
-    EXPECT_EQ(loaded->h, 100);
-    SDL_FreeSurface(loaded);
+    std::optional<Image> loaded = Image::LoadFile(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->Width(), 100);
+    EXPECT_EQ(loaded->Height(), 100);
     std::filesystem::remove(path);
     EXPECT_FALSE(engine.Screenshot("/no/such/folder/shot.png"));
 }

@@ -129,6 +129,31 @@ protected:
     Scene scene;
 };
 
+TEST_F(SceneTest, AReusedDrawListFollowsTheTreeInOrder) {
+    std::vector<Node::Ptr> nodes;
+    for (int i = 0; i < 40; ++i) {
+        Node::Ptr n =
+            AddBox(scene.World(), "n" + std::to_string(i), {0, 0, static_cast<float>(i % 3)}, {1, 1});
+        n->SetSortingOrder((i * 7) % 5);
+        nodes.push_back(n);
+    }
+    DrawList list;
+    for (int round = 0; round < 4; ++round) {
+        scene.CollectDrawList(SceneRoot::World, list);
+        std::vector<std::string> reused;
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            reused.push_back(list[i].node->Name());
+            if (i > 0) {
+                EXPECT_FALSE(DrawsBefore(list.Key(list[i]), list.Key(list[i - 1]))) << round << " " << i;
+            }
+        }
+        EXPECT_EQ(reused, DrawOrder()) << round;
+        EXPECT_EQ(list.Size(), 40u - static_cast<std::size_t>(round));
+        nodes[static_cast<std::size_t>(round)]->SetVisible(false);
+        nodes[static_cast<std::size_t>(10 + round)]->SetSortingOrder(-round);
+    }
+}
+
 TEST_F(SceneTest, RaysHitNearestFirstThenTopmost) {
     AddBox(scene.World(), "far", {0, 0, 10}, {2, 2});
     AddBox(scene.World(), "near", {0.5f, 0, -5}, {2, 2});

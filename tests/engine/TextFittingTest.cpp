@@ -1,9 +1,7 @@
 // Line breaking and shrink-to-fit: with a fixed-width measure, then with the real fonts.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,7 +101,7 @@ TEST(TextFittingTest, MalformedUtf8NeverBreaksAWordApart) {
 class FontFittingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fonts.Get("DejaVuSans-Bold.ttf", 20)) GTEST_SKIP() << "DejaVu fonts are not installed";
+        if (!fonts.Available("DejaVuSans-Bold.ttf", 20)) GTEST_SKIP() << "DejaVu fonts are not installed";
     }
     static TextStyle Style(float size, float maxWidth, float maxHeight = 0) {
         TextStyle style;
@@ -114,7 +112,7 @@ protected:
         return style;
     }
     float LineSkip(float size) {
-        return static_cast<float>(TTF_FontLineSkip(fonts.Get("DejaVuSans-Bold.ttf", static_cast<int>(size))));
+        return static_cast<float>(fonts.LineHeight("DejaVuSans-Bold.ttf", static_cast<int>(size)));
     }
 
     Fonts fonts;
@@ -130,11 +128,10 @@ TEST_F(FontFittingTest, AWordTooWideForItsButtonShrinksOnOneLine) {
     EXPECT_LE(fitted.x, width + 1);
     EXPECT_LT(fitted.y, 1.5f * LineSkip(size)) << "one line, not broken inside the word";
     // Small pixel sizes measure wider than large ones: the rule holds where it is drawn.
-    SDL_Surface* small = fonts.Render("Deshacer", Style(size, width), 12);
+    std::shared_ptr<Texture> small = fonts.Render("Deshacer", Style(size, width), 12);
     ASSERT_NE(small, nullptr);
-    EXPECT_LE(small->w, static_cast<int>(width * 12 / size) + 1);
-    EXPECT_LT(small->h, TTF_FontLineSkip(fonts.Get("DejaVuSans-Bold.ttf", 12)) * 3 / 2);
-    SDL_FreeSurface(small);
+    EXPECT_LE(small->Width(), static_cast<int>(width * 12 / size) + 1);
+    EXPECT_LT(small->Height(), fonts.LineHeight("DejaVuSans-Bold.ttf", 12) * 3 / 2);
 }
 
 TEST_F(FontFittingTest, SentencesWrapAtSpacesAndStayInTheirHeight) {
@@ -170,9 +167,7 @@ TEST_F(FontFittingTest, TextNoFontShowsIsReportedAndStillDrawn) {
     fonts.SetFallbacks({}, {});
     EXPECT_FALSE(fonts.CanShow("日本語"));
     EXPECT_TRUE(fonts.CanShow("Français Deutsch Русский"));
-    SDL_Surface* s = fonts.Render("日本語", Style(20, 0), 20);
-    EXPECT_NE(s, nullptr) << "drawn as the font's missing-glyph boxes";
-    SDL_FreeSurface(s);
+    EXPECT_NE(fonts.Render("日本語", Style(20, 0), 20), nullptr) << "drawn as the font's missing-glyph boxes";
 }
 
 }  // namespace

@@ -81,7 +81,10 @@ protected:
     AdNetworkSimulator network{loop.clock,
                                [this]() -> const AdsSystemConfig& { return config; },
                                {.hasNoAds = [this] { return noAds.HasNoAdsActive(); },
-                                .playerLevel = [this] { return playerLevel.Value(); }}};
+                                .playerLevel = [this] { return playerLevel.Value(); },
+                                .sessions = {},
+                                .playSeconds = {},
+                                .extraCondition = {}}};
     HeldAds presenter;
     AdsVariables variables{loop.dispatcher};
     AdsDisplayHandler ads{levelsStarted,

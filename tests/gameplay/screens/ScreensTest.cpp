@@ -165,7 +165,7 @@ TEST_P(ScreensShotTest, EveryScreenRendersHeadless) {
         EXPECT_GT(std::filesystem::file_size(file), 5000u) << file;
     };
     app.Start();
-    app.Seconds(0.6);
+    app.Seconds(0.1);  // the bar is still filling: the game is ready within its short minimum
     shot("loading");
     app.Seconds(2);
     ASSERT_EQ(app.CurrentScreen(), "home");

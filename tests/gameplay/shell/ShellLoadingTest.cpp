@@ -9,6 +9,7 @@
 
 #include "ShellTest.h"
 #include "app/storage/MemoryPreferencesStore.h"
+#include "gameplay/screens/UIBehaviour_Loading.h"
 #include "gameplay/shell/LoadingManager.h"
 #include "gameplay/shell/ShellKeys.h"
 
@@ -110,6 +111,29 @@ TEST(LoadingManagerTest, OnlyAFirstGameReportsTheFirstAppStart) {
 }
 
 // The whole start-up, headless.
+// The bar takes a short minimum when the game is ready at once, and otherwise waits for it,
+// still moving, without ever filling ahead of it.
+TEST(ShellStartTest, TheLoadingBarFollowsTheGamesReadiness) {
+    ShellHarness quick;
+    quick.Start();
+    quick.Seconds(UIBehaviour_Loading::MinFillSeconds / 2);
+    EXPECT_EQ(quick.CurrentScreen(), "loading");
+    quick.Seconds(UIBehaviour_Loading::MinFillSeconds);
+    EXPECT_EQ(quick.CurrentScreen(), "home");
+
+    ShellHarness slow;
+    slow.Start();
+    bool ready = false;
+    slow.shell->loadingScreen.SetReadiness([&ready] { return ready; });
+    slow.Seconds(3);
+    EXPECT_EQ(slow.CurrentScreen(), "loading");
+    EXPECT_GT(slow.shell->loadingScreen.BarValue(), 0.5f);
+    EXPECT_LE(slow.shell->loadingScreen.BarValue(), UIBehaviour_Loading::WaitingShare);
+    ready = true;
+    slow.Frames(3);
+    EXPECT_EQ(slow.CurrentScreen(), "home");
+}
+
 TEST(ShellStartTest, FirstLaunchWithTheFlagOnGoesStraightIntoTheFirstGame) {
     HarnessOptions options;
     options.remoteValues[ConfigKeys::FirstLaunchToGameplay] = "true";
