@@ -15,6 +15,7 @@
 #include "app/events/SimpleEvent.h"
 #include "app/variables/ValueVariables.h"
 #include "base/Clock.h"
+#include "base/Saturating.h"
 #include "gameplay/board/ISettingsHandler.h"
 #include "gameplay/board/IAnalyticsHandler.h"
 #include "services/analytics/IAnalyticsService.h"
@@ -124,7 +125,7 @@ public:
 private:
     // The eight board parameters, in their order.
     EventParameters BoardParameters() const;
-    int ProgressionLevel() const { return _playerLevelVariable.Value() + 1; }
+    int ProgressionLevel() const { return SaturatingAdd(_playerLevelVariable.Value(), 1); }
     int AdventureLevel() const;
     int TotalExpansionsComplete() const { return totalExpansionsComplete ? totalExpansionsComplete() : 0; }
     std::string EventId() const { return wisdomEventId ? wisdomEventId() : std::string(); }

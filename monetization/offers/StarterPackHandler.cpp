@@ -22,7 +22,7 @@ void StarterPackHandler::Enable() {
 
 bool StarterPackHandler::IsActive() const {
     const StarterPackData& pack = _w.config.Value();
-    return pack.active && _w.playerLevelVariable.Value() + 1 >= pack.min_level;
+    return pack.active && static_cast<int64_t>(_w.playerLevelVariable.Value()) + 1 >= pack.min_level;
 }
 
 bool StarterPackHandler::IsPurchased() const {

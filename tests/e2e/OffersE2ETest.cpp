@@ -81,7 +81,7 @@ TEST_F(OffersE2ETest, RemovedAdsStayRemovedAcrossARestartAndACancelledOrFailedPu
                                       "expect-screen remove_ads"};
     // Cancelled in the store, then failed: the sheet says so, ads stay.
     for (const char* mode : {"cancel", "fail"}) {
-        for (const std::string line :
+        for (const std::string& line :
              {std::string("store ") + mode, std::string("press buy"), std::string("wait 1"),
               std::string("expect-screen store"), std::string("press buy"), std::string("wait 1"),
               std::string("expect-screen store"), std::string("press close"), std::string("wait 1"),
