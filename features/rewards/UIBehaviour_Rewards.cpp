@@ -244,21 +244,27 @@ Task<> UIBehaviour_Rewards::Multiplied(int multiplier) {
     co_await Claimed();
 }
 
+Task<> FlyClaimedRewardsAway(TweenManager& tweens, IRandom& random, std::vector<Node::Ptr> items) {
+    for (const Node::Ptr& item : items)
+        tweens.Scale(item, 1.2f, 0.4f);
+    co_await Delay(0.4);
+    for (const Node::Ptr& item : items) {
+        tweens.Scale(item, 0.5f, 0.7f)->SetEase(Ease::InBack);
+        const Vec3 at = item->LocalPosition();
+        tweens.LocalMove(item, {at.x, at.y - 2000, at.z}, 0.7f)->SetEase(Ease::InBack);
+        co_await Delay(0.05 * random.Value());
+    }
+    co_await Delay(0.7 + 0.4);
+}
+
 Task<> UIBehaviour_Rewards::Claimed() {
-    TweenManager& tweens = _host.GetEngine().Tweens();
     _w.inputsHandler.AddBlockerProcess(kClaimedProcess);
     _claim->SetVisible(false);
     _double->SetVisible(false);
-    for (ItemView& view : _itemViews)
-        tweens.Scale(view.node, 1.2f, 0.4f);
-    co_await Delay(0.4);
-    for (ItemView& view : _itemViews) {
-        tweens.Scale(view.node, 0.5f, 0.7f)->SetEase(Ease::InBack);
-        const Vec3 at = view.node->LocalPosition();
-        tweens.LocalMove(view.node, {at.x, at.y - 2000, at.z}, 0.7f)->SetEase(Ease::InBack);
-        co_await Delay(0.05 * _w.random.Value());
-    }
-    co_await Delay(0.7 + 0.4);
+    std::vector<Node::Ptr> items;
+    for (const ItemView& view : _itemViews)
+        items.push_back(view.node);
+    co_await FlyClaimedRewardsAway(_host.GetEngine().Tweens(), _w.random, std::move(items));
     _w.inputsHandler.RemoveBlockerProcess(kClaimedProcess);
     Close();
 }

@@ -18,6 +18,10 @@
 
 namespace mahjong {
 
+// Claimed rewards fly off: every item grows, then one after the other (a random pause of up
+// to 0.05 s between them) shrinks and drops off the screen. Ends when the last has gone.
+Task<> FlyClaimedRewardsAway(TweenManager& tweens, IRandom& random, std::vector<Node::Ptr> items);
+
 class UIBehaviour_Rewards final : public ShellScreen {
 public:
     // Item positions by number of entries (up to four; more use the four-entry row).

@@ -13,11 +13,13 @@ constexpr const char* kClaimedProcess = "rewards_claimed";
 }  // namespace
 
 UIBehaviour_SpecialAdOffer::UIBehaviour_SpecialAdOffer(ScreenHost& host, UIStateBase& state,
-                                                       SpecialAdOffersHandler& handler, InputsHandler& inputsHandler,
-                                                       IRandom& random)
+                                                       SpecialAdOffersHandler& handler,
+                                                       InputsHandler& inputsHandler, IRandom& random)
     : ShellScreen(host, state), _handler(handler), _inputsHandler(inputsHandler), _random(random) {}
 
-UIBehaviour_SpecialAdOffer::~UIBehaviour_SpecialAdOffer() { _routine.Cancel(); }
+UIBehaviour_SpecialAdOffer::~UIBehaviour_SpecialAdOffer() {
+    _routine.Cancel();
+}
 
 void UIBehaviour_SpecialAdOffer::Build() {
     const ShellArt& art = _host.Art();
@@ -28,7 +30,8 @@ void UIBehaviour_SpecialAdOffer::Build() {
     _title = MakeLabel("title", "", 76, ShellColors::Ink, true);
     _title->SetLocalPosition({0, kCardSize.y / 2 - 100, 0});
     card->AddChild(_title);
-    _description = MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, kCardSize.x - 140);
+    _description =
+        MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, kCardSize.x - 140);
     _description->SetLocalPosition({0, kCardSize.y / 2 - 220, 0});
     card->AddChild(_description);
     _items = Node::Create("items");
@@ -95,20 +98,10 @@ void UIBehaviour_SpecialAdOffer::Update() {
 }
 
 Task<> UIBehaviour_SpecialAdOffer::ClaimAnimation() {
-    TweenManager& tweens = _host.GetEngine().Tweens();
     _inputsHandler.AddBlockerProcess(kClaimedProcess);
     _accept->SetVisible(false);
     _reject->SetVisible(false);
-    for (Node::Ptr& view : _itemViews)
-        tweens.Scale(view, 1.2f, 0.4f);
-    co_await Delay(0.4);
-    for (Node::Ptr& view : _itemViews) {
-        tweens.Scale(view, 0.5f, 0.7f)->SetEase(Ease::InBack);
-        const Vec3 at = view->LocalPosition();
-        tweens.LocalMove(view, {at.x, at.y - 2000, at.z}, 0.7f)->SetEase(Ease::InBack);
-        co_await Delay(0.05 * _random.Value());
-    }
-    co_await Delay(0.4 + 0.7);
+    co_await FlyClaimedRewardsAway(_host.GetEngine().Tweens(), _random, _itemViews);
     _inputsHandler.RemoveBlockerProcess(kClaimedProcess);
     _handler.Close();
 }
