@@ -12,6 +12,7 @@ SettingsDefaultsData SettingsDefaults(const ContentFiles& content) {
 
 GameplayCore::GameplayCore(const GameplayPlatform& p)
     : remoteConfigSystem(p.remoteConfig, p.clock, p.updaters),
+      timeUpdater(p.clock, p.updaters),
       content(p.contentRoot),
       levelsRecords(p.dispatcher, remoteConfigSystem, content),
       autoCompleteConfig(p.dispatcher, remoteConfigSystem, ConfigKeys::AutoCompleteData,

@@ -25,6 +25,7 @@
 #include "app/remote/RemoteConfigSystem.h"
 #include "app/ui/UISystem.h"
 #include "app/variables/ProcessesVariable.h"
+#include "app/variables/TimeUpdater.h"
 #include "app/variables/ValueVariables.h"
 #include "base/Clock.h"
 #include "base/Dispatcher.h"
@@ -90,6 +91,8 @@ public:
     std::vector<ReactiveVariableBase*> SavedVariables();
 
     RemoteConfigSystem remoteConfigSystem;
+    // Drives every timer variable of the game (events, offers, the ad-free period).
+    TimeUpdater timeUpdater;
     ContentFiles content;
     LevelsRecords levelsRecords;
     AutoCompleteDataVariable_Configurable autoCompleteConfig;

@@ -10,7 +10,7 @@ AdsContext::AdsContext(const GameplayPlatform& p, GameplayCore& core)
       noConnectionState(core.uiSystem, "no_connection"),
       adsSystemConfig(p.dispatcher, core.remoteConfigSystem, ConfigKeys::AdsSystemConfig,
                       ReadContentDefault<AdsSystemConfig>(core.content, ConfigKeys::AdsSystemConfig)),
-      timeUpdater(p.clock, p.updaters),
+      timeUpdater(core.timeUpdater),
       delayedCalls(p.clock, p.updaters),
       noAds(p.dispatcher, timeUpdater, p.clock),
       network(p.clock, [this]() -> const AdsSystemConfig& { return adsSystemConfig.Value(); },

@@ -41,7 +41,7 @@ public:
     UIStatePopup noAdState;
     UIStatePopup noConnectionState;
     AdsSystemConfigVariable_Configurable adsSystemConfig;
-    TimeUpdater timeUpdater;
+    TimeUpdater& timeUpdater;  // the gameplay core's
     DelayedCalls delayedCalls;
     NoAdsHandler noAds;
     AdNetworkSimulator network;
