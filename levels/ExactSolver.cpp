@@ -1,6 +1,7 @@
 #include "levels/ExactSolver.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -128,26 +129,61 @@ public:
         }
     }
 
-    SolveResult Run() {
-        SolveResult result;
-        bool odd = false;
-        for (int c = 0; c < static_cast<int>(_classTiles.size()); ++c)
-            odd = odd || _remain[static_cast<std::size_t>(c)] % 2 != 0;
-        // A face with an odd number of tiles always leaves one behind.
-        std::vector<int> collected;
-        CollectFloating(collected);
-        const bool won = !odd && Dfs();
-        result.nodes = _nodes;
-        if (won) {
-            result.result = SolveOutcome::Winnable;
-            for (const auto& m : _path)
-                result.moves.push_back({_tiles[static_cast<std::size_t>(m[0])]->ID(),
-                                        _tiles[static_cast<std::size_t>(m[1])]->ID()});
-        } else {
-            result.result = _aborted ? SolveOutcome::Unknown : SolveOutcome::Unwinnable;
+    // Searches until the answer is known or this many more positions have been visited;
+    // true once the answer is known.
+    bool Advance(int64_t budget) {
+        if (_finished) return true;
+        const int64_t pauseAt = _nodes + std::max<int64_t>(budget, 1);
+        if (!_started) {
+            _started = true;
+            bool odd = false;
+            for (int c = 0; c < static_cast<int>(_classTiles.size()); ++c)
+                odd = odd || _remain[static_cast<std::size_t>(c)] % 2 != 0;
+            // A face with an odd number of tiles always leaves one behind.
+            if (odd) return Finish(false);
+            std::vector<int> collected;
+            CollectFloating(collected);
+            const Entered root = Enter();
+            if (root != Entered::Open) return Finish(root == Entered::Won);
         }
-        return result;
+        while (!_stack.empty()) {
+            if (_nodes >= pauseAt) return false;
+            Frame& frame = _stack.back();
+            if (frame.applied) {
+                // The position after this frame's last move is lost.
+                const Move& m = frame.moves[frame.next - 1];
+                Revert(m.a, m.b, frame.undo);
+                frame.applied = false;
+                if (_aborted) return Finish(false);
+                if (frame.forced) {
+                    _lost.Insert(_h1, _h2);
+                    _stack.pop_back();
+                    continue;
+                }
+            }
+            if (frame.next < frame.moves.size()) {
+                const Move m = frame.moves[frame.next++];
+                frame.undo = {};
+                Apply(m.a, m.b, frame.undo);
+                frame.applied = true;
+                const Entered child = Enter();  // may grow the stack: frame is stale now
+                if (child == Entered::Won) return Finish(true);
+                continue;
+            }
+            _lost.Insert(_h1, _h2);
+            _stack.pop_back();
+        }
+        return Finish(false);
     }
+
+    void Abort() {
+        if (_finished) return;
+        _aborted = true;
+        Finish(false);
+    }
+    bool Finished() const { return _finished; }
+    int64_t Nodes() const { return _nodes; }
+    const SolveResult& Result() const { return _result; }
 
 private:
     static uint64_t Z1(int i) { return MixBits(0x1000u + static_cast<uint64_t>(i)); }
@@ -317,14 +353,30 @@ private:
         return false;
     }
 
-    bool Dfs() {
-        if (!_on.Any()) return true;
+    struct Move {
+        int a;
+        int b;
+        int score;
+    };
+    // A position being searched: the moves to try from it, in order, and the one taken.
+    struct Frame {
+        std::vector<Move> moves;
+        std::size_t next = 0;
+        bool forced = false;  // one move that stands for every order: no alternatives
+        bool applied = false;
+        Undo undo;
+    };
+    enum class Entered { Won, Lost, Open };
+
+    // Visits the current position: won, lost at once, or open with a frame of moves.
+    Entered Enter() {
+        if (!_on.Any()) return Entered::Won;
         if (_nodes >= _limit) {
             _aborted = true;
-            return false;
+            return Entered::Lost;
         }
         ++_nodes;
-        if (_lost.Contains(_h1, _h2) || Dead()) return false;
+        if (_lost.Contains(_h1, _h2) || Dead()) return Entered::Lost;
 
         // Free tiles by face.
         std::vector<std::vector<int>> free(_classTiles.size());
@@ -335,6 +387,7 @@ private:
             }
         }
 
+        Frame frame;
         // When every frozen tile left is uncovered, each pair thaws them alike whatever
         // its order; a face whose remaining tiles are all free can then be taken at once.
         bool thawAlike = true;
@@ -344,42 +397,44 @@ private:
         if (thawAlike) {
             for (std::size_t c = 0; c < free.size(); ++c) {
                 if (free[c].size() < 2 || static_cast<int>(free[c].size()) != _remain[c]) continue;
-                Undo undo;
-                Apply(free[c][0], free[c][1], undo);
-                if (Dfs()) return true;
-                Revert(free[c][0], free[c][1], undo);
-                if (!_aborted) _lost.Insert(_h1, _h2);
-                return false;
+                frame.forced = true;
+                frame.moves.push_back({free[c][0], free[c][1], 0});
+                break;
             }
         }
-
-        struct Move {
-            int a;
-            int b;
-            int score;
-        };
-        std::vector<Move> moves;
-        for (const auto& tiles : free) {
-            for (std::size_t i = 0; i < tiles.size(); ++i) {
-                for (std::size_t j = i + 1; j < tiles.size(); ++j) {
-                    const int a = tiles[i];
-                    const int b = tiles[j];
-                    moves.push_back(
-                        {a, b, _weight[static_cast<std::size_t>(a)] + _weight[static_cast<std::size_t>(b)]});
+        if (!frame.forced) {
+            for (const auto& tiles : free) {
+                for (std::size_t i = 0; i < tiles.size(); ++i) {
+                    for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                        const int a = tiles[i];
+                        const int b = tiles[j];
+                        frame.moves.push_back(
+                            {a, b,
+                             _weight[static_cast<std::size_t>(a)] + _weight[static_cast<std::size_t>(b)]});
+                    }
                 }
             }
+            std::stable_sort(frame.moves.begin(), frame.moves.end(),
+                             [](const Move& x, const Move& y) { return x.score > y.score; });
         }
-        std::stable_sort(moves.begin(), moves.end(),
-                         [](const Move& x, const Move& y) { return x.score > y.score; });
-        for (const Move& m : moves) {
-            Undo undo;
-            Apply(m.a, m.b, undo);
-            if (Dfs()) return true;
-            Revert(m.a, m.b, undo);
-            if (_aborted) return false;
+        _stack.push_back(std::move(frame));
+        return Entered::Open;
+    }
+
+    bool Finish(bool won) {
+        _finished = true;
+        _stack.clear();
+        _result = {};
+        _result.nodes = _nodes;
+        if (won) {
+            _result.result = SolveOutcome::Winnable;
+            for (const auto& m : _path)
+                _result.moves.push_back({_tiles[static_cast<std::size_t>(m[0])]->ID(),
+                                         _tiles[static_cast<std::size_t>(m[1])]->ID()});
+        } else {
+            _result.result = _aborted ? SolveOutcome::Unknown : SolveOutcome::Unwinnable;
         }
-        _lost.Insert(_h1, _h2);
-        return false;
+        return true;
     }
 
     std::vector<const TileData*> _tiles;
@@ -404,13 +459,49 @@ private:
     int64_t _nodes = 0;
     int64_t _limit;
     bool _aborted = false;
+    std::vector<Frame> _stack;
+    bool _started = false;
+    bool _finished = false;
+    SolveResult _result;
 };
 
 }  // namespace
 
 SolveResult ExactSolver::Solve(const BoardData& board, int64_t nodeLimit) {
     Search search(board, nodeLimit);
-    return search.Run();
+    search.Advance(std::numeric_limits<int64_t>::max() / 2);
+    return search.Result();
+}
+
+struct SteppedSolve::State {
+    State(const BoardData& source, int64_t nodeLimit) : board(source), search(board, nodeLimit) {}
+    BoardData board;  // the search points into it
+    Search search;
+};
+
+SteppedSolve::SteppedSolve(const BoardData& board, int64_t nodeLimit)
+    : _state(std::make_unique<State>(board, nodeLimit)) {}
+
+SteppedSolve::~SteppedSolve() = default;
+
+bool SteppedSolve::Step(int64_t nodes) {
+    return _state->search.Advance(nodes);
+}
+
+void SteppedSolve::Stop() {
+    _state->search.Abort();
+}
+
+bool SteppedSolve::Done() const {
+    return _state->search.Finished();
+}
+
+int64_t SteppedSolve::Nodes() const {
+    return _state->search.Nodes();
+}
+
+const SolveResult& SteppedSolve::Result() const {
+    return _state->search.Result();
 }
 
 std::string ExactSolver::CheckSolution(const BoardData& board,

@@ -12,6 +12,7 @@
 // is not modelled.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,31 @@ public:
     // board ends empty; otherwise what went wrong.
     static std::string CheckSolution(const BoardData& board,
                                      const std::vector<std::array<int32_t, 2>>& moves);
+};
+
+// The same search taken a slice at a time, so that the game can run it one slice a frame
+// on the main thread. It works on its own copy of the board and visits the positions in
+// the order Solve does, so the answer and the node count are the same.
+class SteppedSolve {
+public:
+    // Throws std::invalid_argument as Solve does.
+    explicit SteppedSolve(const BoardData& board, int64_t nodeLimit = ExactSolver::DefaultNodeLimit);
+    ~SteppedSolve();
+    SteppedSolve(const SteppedSolve&) = delete;
+    SteppedSolve& operator=(const SteppedSolve&) = delete;
+
+    // Visits up to this many more positions; true once the answer is known.
+    bool Step(int64_t nodes);
+    // Ends the search now: the answer is unknown unless it was known already.
+    void Stop();
+    bool Done() const;
+    int64_t Nodes() const;  // positions visited so far
+    // Meaningful once Done.
+    const SolveResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
 };
 
 }  // namespace mahjong

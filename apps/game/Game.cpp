@@ -277,6 +277,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         return current == &_rewards.rewardsState;  // a reward is claimed, not dismissed
     });
     UIBehaviour_TestTools& tools = _shell.testToolsScreen;
+    tools.EnableSimulator(_core.levelsReader);
     tools.AddFeatureAction("add_no_ads_day", "+1 ad-free day", [this] { _adsContext.noAds.AddNoAdsDays(1); });
     tools.AddFeatureAction("remove_no_ads_day", "-1 ad-free day", [this] { _adsContext.noAds.AddNoAdsDays(-1); });
     tools.AddFeatureAction("load_special_offer", "Special offer", [this] { _specialOffers.handler.ShowForTesting(); });

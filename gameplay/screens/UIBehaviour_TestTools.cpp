@@ -1,8 +1,15 @@
 #include "gameplay/screens/UIBehaviour_TestTools.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "base/Log.h"
+#include "board/BoardData.h"
 #include "board/BoardEnums.h"
+#include "levels/ExactSolver.h"
+#include "levels/GameResultSimulator.h"
+#include "levels/LevelReviewTool.h"
+#include "levels/ParallelRunner.h"
 
 namespace mahjong {
 
@@ -32,10 +39,36 @@ std::string Shown(const std::string& value) {
     return value.empty() ? "(none)" : value;
 }
 
+// The simulator draws from its own generator, rooted here: the same run rates alike.
+constexpr uint64_t kSimulatorRandomSeed = 1;
+
+// Log lines as the page shows them: tabs as wide gaps, one entry a line.
+std::vector<std::string> ScreenLines(const std::string& message) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : message) {
+        if (c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else if (c == '\t') {
+            line += "  ";
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 UIBehaviour_TestTools::UIBehaviour_TestTools(ScreenHost& host, UIStateBase& state, Wiring wiring)
     : ShellScreen(host, state), _w(wiring) {}
+
+UIBehaviour_TestTools::~UIBehaviour_TestTools() {
+    // The run's frame points at this screen.
+    _run.Cancel();
+}
 
 std::vector<std::string> UIBehaviour_TestTools::Networks() const {
     return WithFirst(_w.playerDataHandler.CachedAttribution().network,
@@ -92,6 +125,7 @@ void UIBehaviour_TestTools::Build() {
     const Vec2 cardSize{kCardSize.x, kCardSize.y + extraRows * kRowHeight};
     auto card = MakePanel(art, "card", cardSize, ShellColors::Cream, 64);
     _view->Content()->AddChild(card);
+    _mainCard = card;
 
     float y = cardSize.y / 2 - 90;
     auto title = MakeLabel("title", "Test tools", 72, ShellColors::Ink, true);
@@ -118,7 +152,18 @@ void UIBehaviour_TestTools::Build() {
     y -= kRowHeight;
     _seedRow = AddStepper(*card, y, "seed", "Seed", [this](int s) { StepSeed(s); });
     y -= kRowHeight;
-    AddAction(*card, y, "play_level", "Play this level", ShellColors::Green, [this] { PlayLevel(); });
+    {
+        const float gap = 20;
+        const float width = (kCardSize.x - 120 - gap) / 2;
+        auto play =
+            AddAction(*card, y, "play_level", "Play this level", ShellColors::Green, [this] { PlayLevel(); });
+        play->SetSize({width, 116});
+        play->SetLocalPosition({-(width + gap) / 2, y, 0});
+        auto simulator =
+            AddAction(*card, y, "simulator", "Simulator", ShellColors::Teal, [this] { ShowSimulator(true); });
+        simulator->SetSize({width, 116});
+        simulator->SetLocalPosition({(width + gap) / 2, y, 0});
+    }
 
     y -= kRowHeight * 1.2f;
     auto overlayLabel =
@@ -132,6 +177,8 @@ void UIBehaviour_TestTools::Build() {
     Register("level_overlay", _overlay);
     y -= kRowHeight;
     AddAction(*card, y, "win_now", "Win now", ShellColors::Gold, [this] { WinNow(); });
+
+    BuildSimulator(*_view->Content(), cardSize);
 
     if (_featureActions.empty()) return;
     y -= kRowHeight;
@@ -156,6 +203,7 @@ void UIBehaviour_TestTools::Activated() {
     _campaignIndex = IndexOf(Campaigns(), debug.campaign);
     if (_levelId.empty()) _levelId = _w.gameFlow.CurrentLevelId();
     _overlay->SetOn(_w.levelOverlayVariable.Value());
+    ShowSimulator(false);
     _view->Show(&_host.GetEngine().Tweens());
     Refresh();
 }
@@ -173,6 +221,7 @@ void UIBehaviour_TestTools::Refresh() {
     _difficultyRow.value->SetText(_difficulty == LevelDifficulty::Unknown ? "level's own"
                                                                           : ToString(_difficulty));
     _seedRow.value->SetText(_seed < 0 ? "level's own" : std::to_string(_seed));
+    RefreshSimulator();
 }
 
 void UIBehaviour_TestTools::ApplyAttribution() {
@@ -224,6 +273,193 @@ void UIBehaviour_TestTools::PlayLevel() {
 void UIBehaviour_TestTools::WinNow() {
     _host.GetUISystem().Close(_state);
     _w.gameFlow.WinNow();
+}
+
+// --- Simulator page ---
+
+void UIBehaviour_TestTools::BuildSimulator(Node& parent, Vec2 size) {
+    const ShellArt& art = _host.Art();
+    _simulatorCard = MakePanel(art, "simulator_card", size, ShellColors::Cream, 64);
+    parent.AddChild(_simulatorCard);
+    Node& card = *_simulatorCard;
+
+    float y = size.y / 2 - 90;
+    auto title = MakeLabel("simulator_title", "Simulator", 72, ShellColors::Ink, true);
+    title->SetLocalPosition({0, y, 0});
+    card.AddChild(title);
+    auto back = MakeRoundButton(art, "simulator_back", 110, ShellColors::Teal, "\u25C0");
+    back->SetLocalPosition({-size.x / 2 + 90, y, 0});
+    back->onClick = [this] { ShowSimulator(false); };
+    card.AddChild(back);
+    Register("simulator_back", back);
+
+    y -= kRowHeight;
+    _simulatorLevel = MakeLabel("simulator_level", "", 44, ShellColors::Muted, true);
+    _simulatorLevel->SetLocalPosition({0, y, 0});
+    card.AddChild(_simulatorLevel);
+    y -= kRowHeight;
+    AddAction(card, y, "sim_rate", "Rate this level", ShellColors::Green, [this] { RateLevel(); });
+    y -= kRowHeight;
+    AddAction(card, y, "sim_find_seeds", "Find seeds", ShellColors::Green, [this] { FindSeeds(); });
+    y -= kRowHeight;
+    AddAction(card, y, "sim_still_winnable", "Can this board still be won?", ShellColors::Gold,
+              [this] { CheckStillWinnable(); });
+
+    y -= kRowHeight;
+    _progressLabel = MakeLabel("sim_progress", "", 44, ShellColors::Ink, true, TextAlign::Left);
+    _progressLabel->SetLocalPosition({-size.x / 2 + 60, y, 0});
+    card.AddChild(_progressLabel);
+    auto stop = MakeButton(art, "sim_stop", {240, 116}, ShellColors::Red, "Stop", 48);
+    stop->SetLocalPosition({size.x / 2 - 180, y, 0});
+    stop->onClick = [this] { StopRun(); };
+    card.AddChild(stop);
+    Register("sim_stop", stop);
+
+    // The result lines fill the rest of the card.
+    const float top = y - kRowHeight / 2 - 20;
+    const float bottom = -size.y / 2 + 60;
+    _resultsLabel = MakeLabel("sim_results", "", 34, ShellColors::Ink, false, TextAlign::Left, size.x - 120);
+    _resultsLabel->SetLocalPosition({-size.x / 2 + 60, (top + bottom) / 2, 0});
+    card.AddChild(_resultsLabel);
+    _simulatorCard->SetVisible(false);
+}
+
+void UIBehaviour_TestTools::EnableSimulator(const LevelsReader& levels) {
+    _run.Cancel();
+    _simulator.reset();
+    _review = std::make_unique<LevelReviewTool>(levels);
+    // One job: a step is one deal, on this thread.
+    _runner = std::make_unique<ParallelRunner>(1);
+    _simulator = std::make_unique<GameResultSimulator>(
+        levels, *_review, DealLevelBoard, *_runner, kSimulatorRandomSeed,
+        [this](const std::string& message) { AddResult(message); });
+}
+
+void UIBehaviour_TestTools::ShowSimulator(bool shown) {
+    if (!_mainCard) return;
+    _mainCard->SetVisible(!shown);
+    _simulatorCard->SetVisible(shown);
+    RefreshSimulator();
+}
+
+bool UIBehaviour_TestTools::SimulatorShown() const {
+    return _simulatorCard && _simulatorCard->Visible();
+}
+
+void UIBehaviour_TestTools::RateLevel() {
+    if (!_simulator || _levelId.empty() || !_review->LoadLevel(_levelId)) {
+        AddResult("Rate: no level to simulate");
+        return;
+    }
+    std::shared_ptr<SimulatorOperation> operation = _simulator->StartPrintSimulateActiveGameResults(
+        RateDeals, _seed, SimulationDepth, false, false, _difficulty);
+    StartRun(
+        "Rate", "deals", [operation] { return operation->Step(); },
+        [this] { return _simulator->Progress.load(); }, {});
+}
+
+void UIBehaviour_TestTools::FindSeeds() {
+    if (!_simulator || _levelId.empty() || !_review->LoadLevel(_levelId)) {
+        AddResult("Seed search: no level to simulate");
+        return;
+    }
+    std::shared_ptr<SimulatorOperation> operation =
+        _difficulty == LevelDifficulty::Unknown
+            ? _simulator->StartPrintSimulateActiveGameResults(static_cast<int32_t>(SeedSearchTries), -1,
+                                                              SimulationDepth, true, false, _difficulty)
+            : _simulator->StartFindGameSeedForDifficulty(_levelId, SimulationDepth, _difficulty,
+                                                         SeedSearchTries);
+    StartRun(
+        "Seed search", "deals", [operation] { return operation->Step(); },
+        [this] { return _simulator->Progress.load(); }, {});
+}
+
+void UIBehaviour_TestTools::CheckStillWinnable() {
+    const BoardData* board = _w.gameFlow.CurrentBoard();
+    if (!board || board->Tiles.empty()) {
+        AddResult("Still winnable: no board in play");
+        return;
+    }
+    try {
+        _solve = std::make_unique<SteppedSolve>(*board);
+    } catch (const std::invalid_argument& error) {
+        AddResult(std::string("Still winnable: ") + error.what());
+        return;
+    }
+    StartRun(
+        "Still winnable", "positions", [this] { return !_solve->Step(SolveNodesPerFrame); },
+        [this] { return _solve->Nodes(); },
+        [this] {
+            const SolveResult& result = _solve->Result();
+            switch (result.result) {
+                case SolveOutcome::Winnable:
+                    AddResult(fmt::format("Still winnable: yes, in {} moves ({} positions)",
+                                          result.moves.size(), result.nodes));
+                    break;
+                case SolveOutcome::Unwinnable:
+                    AddResult(fmt::format("Still winnable: no ({} positions)", result.nodes));
+                    break;
+                case SolveOutcome::Unknown:
+                    AddResult(
+                        fmt::format("Still winnable: unknown, stopped after {} positions", result.nodes));
+                    break;
+            }
+        });
+}
+
+void UIBehaviour_TestTools::StopRun() {
+    if (_simulator) _simulator->StopPrintSimulateActiveGameResults();
+    if (_solve) _solve->Stop();
+}
+
+void UIBehaviour_TestTools::StartRun(std::string name, std::string unit, std::function<bool()> step,
+                                     std::function<int64_t()> progress, std::function<void()> done) {
+    // One run at a time: a new one replaces the one running.
+    _run.Cancel();
+    _runName = std::move(name);
+    _runUnit = std::move(unit);
+    SetProgress(_runName + ": started");
+    _run = _host.GetEngine().Tasks().Start(RunSteps(std::move(step), std::move(progress), std::move(done)));
+}
+
+Task<> UIBehaviour_TestTools::RunSteps(std::function<bool()> step, std::function<int64_t()> progress,
+                                       std::function<void()> done) {
+    for (;;) {
+        const bool more = step();
+        SetProgress(fmt::format("{}: {}{} {}", _runName, more ? "" : "done, ", progress(), _runUnit));
+        if (!more) break;
+        co_await NextFrame();
+    }
+    if (done) done();
+}
+
+void UIBehaviour_TestTools::AddResult(const std::string& message) {
+    Log::Error("{}", message);
+    for (std::string& line : ScreenLines(message))
+        _results.push_back(std::move(line));
+    if (_results.size() > ResultLines)
+        _results.erase(_results.begin(), _results.end() - static_cast<std::ptrdiff_t>(ResultLines));
+    RefreshSimulator();
+}
+
+void UIBehaviour_TestTools::SetProgress(std::string text) {
+    _progressText = std::move(text);
+    RefreshSimulator();
+}
+
+void UIBehaviour_TestTools::RefreshSimulator() {
+    if (!_simulatorLevel) return;
+    const std::string difficulty =
+        _difficulty == LevelDifficulty::Unknown ? "level's own" : ToString(_difficulty);
+    SetFittedText(*_simulatorLevel,
+                  fmt::format("Level {}, {}, seed {}", Shown(_levelId), difficulty,
+                              _seed < 0 ? "drawn" : std::to_string(_seed)),
+                  44, kCardSize.x - 120);
+    SetFittedText(*_progressLabel, _progressText, 40, kCardSize.x - 120 - 300);
+    std::string text;
+    for (const std::string& line : _results)
+        text += (text.empty() ? "" : "\n") + line;
+    _resultsLabel->SetText(text);
 }
 
 }  // namespace mahjong

@@ -167,6 +167,38 @@ TEST(ExactSolver, ClearsShippedDealsAndAnswersUnknownPastTheNodeLimit) {
     }
 }
 
+TEST(ExactSolver, SteppedSolveGivesSolvesAnswerSliceBySliceAndStopsAsUnknown) {
+    StreamRandom random(77);
+    for (int n = 0; n < 60; ++n) {
+        const BoardData board = RandomBoard(random);
+        const SolveResult whole = ExactSolver::Solve(board);
+        for (int64_t slice : {int64_t{1}, int64_t{7}}) {
+            SteppedSolve stepped(board);
+            int steps = 0;
+            while (!stepped.Step(slice)) {
+                ++steps;
+                ASSERT_EQ(stepped.Nodes(), steps * slice) << "board " << n << ": a slice is its size";
+            }
+            EXPECT_EQ(stepped.Result().result, whole.result) << "board " << n;
+            EXPECT_EQ(stepped.Result().moves, whole.moves) << "board " << n;
+            EXPECT_EQ(stepped.Result().nodes, whole.nodes) << "board " << n;
+        }
+    }
+    std::unique_ptr<TestCatalogue> shipped = TestCatalogue::Shipped();
+    std::optional<LevelData> level = shipped->reader->GetLevelData("80014", 0, LevelDifficulty::Medium);
+    ASSERT_TRUE(level);
+    StreamRandom dealRandom(5);
+    BoardData board = DealLevelBoard(*level, dealRandom);
+    SteppedSolve stopped(board);
+    EXPECT_FALSE(stopped.Step(2));
+    board.Tiles.clear();  // the search keeps a copy of its own
+    stopped.Stop();
+    EXPECT_TRUE(stopped.Done());
+    EXPECT_TRUE(stopped.Step(100));
+    EXPECT_EQ(stopped.Result().result, SolveOutcome::Unknown);
+    EXPECT_EQ(stopped.Result().nodes, 2);
+}
+
 TEST(ExactSolver, CheckSolutionNamesTheFaultyMove) {
     // Tile 1 lies on tile 0.
     const BoardData board = HandBoard({{0, 0, 1, 'a'}, {0, 0, 2, 'b'}, {4, 0, 1, 'b'}, {8, 0, 1, 'a'}});
