@@ -1,24 +1,24 @@
 #pragma once
-// The deal and the match without tweens: the same steps, waits, tile operations and
-// blocker process as the animated handler, with every movement requested through the
-// tiles' view operations. Tests and headless runs see the game's ordering on a fake clock.
+// The deal and the match without a scene: the tile choreography the animated handler runs
+// (same steps, waits, tile operations and blocker process), with no sounds, burst or
+// on-screen meeting point. Headless tile views apply each operation at once, so tests see
+// the game's ordering and timing on a fake clock without tweens.
 #include <functional>
 
 #include "app/events/SimpleEvent.h"
 #include "engine/Haptics.h"
 #include "gameplay/board/ITileAnimationsHandler.h"
 #include "gameplay/input/InputsHandler.h"
+#include "gameplay/views/TileChoreography.h"
 
 namespace mahjong {
 
 class HeadlessTileAnimationsHandler final : public ITileAnimationsHandler {
 public:
     // deactivateHighlightEvent: the effect-tiles tutorial's event (may be null).
-    HeadlessTileAnimationsHandler(InputsHandler& inputsHandler, IHaptics& haptics,
+    HeadlessTileAnimationsHandler(TaskRunner& tasks, InputsHandler& inputsHandler, IHaptics& haptics,
                                   SimpleEvent* deactivateHighlightEvent = nullptr)
-        : _inputsHandler(inputsHandler),
-          _haptics(haptics),
-          _deactivateHighlightEvent(deactivateHighlightEvent) {}
+        : _choreography(tasks, inputsHandler, haptics, deactivateHighlightEvent) {}
 
     Task<> Shuffle(BoardManager& boardManager, std::function<void()> onCompleted) override;
     Task<> MashTiles(BoardManager& boardManager, ITileView& first, ITileView& second) override;
@@ -26,11 +26,10 @@ public:
 
     int DealsStarted() const { return _dealsStarted; }
     int MatchesStarted() const { return _matchesStarted; }
+    TileChoreography& Choreography() { return _choreography; }
 
 private:
-    InputsHandler& _inputsHandler;
-    IHaptics& _haptics;
-    SimpleEvent* _deactivateHighlightEvent;
+    TileChoreography _choreography;
     int _dealsStarted = 0;
     int _matchesStarted = 0;
 };

@@ -1,13 +1,6 @@
 #pragma once
-// The deal and the match on screen. Both drive tiles only through the tiles' view
-// operations, which the tile views turn into tweens.
-//
-// Deal: two tiles start per frame, in the order layer up, row down, column right; each flies
-// in over the nearest edge of the board turned edge-on, then turns flat, and its second
-// shadow and outline fade in. Match: the pair flies apart, a little further, slams together
-// at its meeting point and fades out; an undo that puts a tile back on the board cancels
-// the rest. Every step of one tile lives in the routine that started it, so cancelling the
-// routine (a board reset) stops the whole animation.
+// The deal and the match on screen: the tile choreography with the scene's sounds, match
+// burst and on-screen meeting point. The tile views turn its operations into tweens.
 #include <functional>
 
 #include "app/events/SimpleEvent.h"
@@ -16,24 +9,16 @@
 #include "gameplay/board/ISoundPlayer.h"
 #include "gameplay/board/ITileAnimationsHandler.h"
 #include "gameplay/input/InputsHandler.h"
+#include "gameplay/views/TileChoreography.h"
 
 namespace mahjong {
-
-namespace SoundCues {
-inline constexpr const char* TilesDistributed = "tiles_distributed";
-inline constexpr const char* TilesMatched = "tiles_matched";
-}  // namespace SoundCues
 
 class TileAnimationsHandler final : public ITileAnimationsHandler {
 public:
     // deactivateHighlightEvent: the effect-tiles tutorial's event (may be null).
     TileAnimationsHandler(TaskRunner& tasks, InputsHandler& inputsHandler, IHaptics& haptics,
                           ISoundPlayer& sounds, SimpleEvent* deactivateHighlightEvent = nullptr)
-        : _tasks(tasks),
-          _inputsHandler(inputsHandler),
-          _haptics(haptics),
-          _sounds(sounds),
-          _deactivateHighlightEvent(deactivateHighlightEvent) {}
+        : _sounds(sounds), _choreography(tasks, inputsHandler, haptics, deactivateHighlightEvent) {}
 
     Task<> Shuffle(BoardManager& boardManager, std::function<void()> onCompleted) override;
     Task<> MashTiles(BoardManager& boardManager, ITileView& first, ITileView& second) override;
@@ -45,12 +30,13 @@ public:
     // kept as it is.
     std::function<Float3(Float3, float reach)> keepOnScreen;
 
+    TileChoreography& Choreography() { return _choreography; }
+
 private:
-    TaskRunner& _tasks;
-    InputsHandler& _inputsHandler;
-    IHaptics& _haptics;
+    TileChoreography::Stage Stage() { return {&_sounds, playMatchEffect, keepOnScreen}; }
+
     ISoundPlayer& _sounds;
-    SimpleEvent* _deactivateHighlightEvent;
+    TileChoreography _choreography;
 };
 
 }  // namespace mahjong

@@ -23,6 +23,7 @@
 #include "features/riverrace/RiverRaceSystem.h"
 #include "gameplay/doubles/HeadlessBoardView.h"
 #include "gameplay/doubles/HeadlessTileAnimationsHandler.h"
+#include "gameplay/views/TileAnimationsHandler.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "monetization/ads/AdsDisplayHandler.h"
 #include "monetization/analytics/AnalyticsHandler.h"
@@ -83,8 +84,10 @@ private:
 
 class GameFixture {
 public:
-    explicit GameFixture(IPreferencesStore& store, uint32_t seed = 7)
-        : random(seed), storage(store, updaters, {true, {&gameData}}) {
+    // sceneAnimations: the game runs the scene's tile animations handler in place of the
+    // headless one (on the same headless board view).
+    explicit GameFixture(IPreferencesStore& store, uint32_t seed = 7, bool sceneAnimations = false)
+        : useSceneAnimations(sceneAnimations), random(seed), storage(store, updaters, {true, {&gameData}}) {
         analytics.SetBoardManager(&game.boardManager);
     }
     ~GameFixture() { tasks.CancelAll(); }
@@ -150,6 +153,7 @@ public:
             frames.Step();
     }
 
+    bool useSceneAnimations;
     FakeClock clock;
     Dispatcher dispatcher;
     FrameUpdaters updaters;
@@ -179,13 +183,14 @@ public:
     AdventuresSystem adventuresSystem;
 
     HeadlessBoardView boardView{clock, core.selectedTileIdVariable, core.inputsHandler, core.settingsHandler};
-    HeadlessTileAnimationsHandler animations{core.inputsHandler, haptics};
+    HeadlessTileAnimationsHandler animations{tasks, core.inputsHandler, haptics};
+    TileAnimationsHandler sceneAnimations{tasks, core.inputsHandler, haptics, sounds};
     GameplayContext game{
         platform,
         core,
         {wisdom, daily, grove, adventures, ads, noAds, analytics, riverRace, adventuresSystem},
         boardView,
-        animations};
+        useSceneAnimations ? static_cast<ITileAnimationsHandler&>(sceneAnimations) : animations};
 
     TessalyGameData gameData{"game", core.SavedVariables()};
     StorageSystem storage;

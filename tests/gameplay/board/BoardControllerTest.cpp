@@ -376,7 +376,8 @@ TEST_F(BoardControllerTest, TheDealFliesTilesInUnderTheShuffleBlockerAndThenRepo
     EXPECT_TRUE(app.core.inputsHandler.GameplayBlocked());
     app.frames.Advance(0.3);
     EXPECT_EQ(ready, 1);
-    app.frames.Advance(0.3);
+    // The last tiles land (turn, second shadow, outline) before the end delay, as on screen.
+    app.frames.Advance(0.5);
     EXPECT_FALSE(app.core.inputsHandler.HasProcess(BlockerProcesses::Shuffle));
     EXPECT_EQ(ready, 2);
     EXPECT_EQ(started, 2);
