@@ -4,8 +4,7 @@ namespace mahjong {
 
 Task<> HeadlessFireworksAnimator::Fly(std::vector<ITileView*>, std::vector<ITileView*>) {
     ++flights;
-    co_await Delay(1.56);
-    co_await Delay(0.1);
+    co_await FireworkTimeline({}, {});
 }
 
 }  // namespace mahjong

@@ -1,5 +1,5 @@
 #pragma once
-// The firework flight's timing without visuals, for tests: the rockets' 1.56 s, then 0.1 s.
+// The firework flight without visuals, for tests: the scene's timeline with nothing drawn.
 #include "gameplay/powerups/IFireworksAnimator.h"
 
 namespace mahjong {

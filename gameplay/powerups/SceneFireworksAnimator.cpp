@@ -169,10 +169,7 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
 
     // Each frame: the scale follows the depth (7 nearest, 3 farthest), the trail follows
     // the head, and a rocket that has arrived bursts.
-    const double started = _engine.Clock().RealtimeSeconds();
-    const double total = std::nearbyint(FlightSeconds) * 0.78;
-    while (true) {
-        const double elapsed = _engine.Clock().RealtimeSeconds() - started;
+    auto eachFrame = [&](double elapsed) {
         for (Rocket& rocket : rockets) {
             const Vec3 at = rocket.node->Position();
             const float near =
@@ -213,12 +210,11 @@ Task<> SceneFireworksAnimator::Fly(std::vector<ITileView*> sources, std::vector<
                 });
             }
         }
-        if (elapsed >= total) break;
-        co_await NextFrame();
-    }
-    for (Rocket& rocket : rockets)
-        rocket.node->RemoveFromParent();
-    co_await Delay(0.1);
+    };
+    co_await FireworkTimeline(eachFrame, [&] {
+        for (Rocket& rocket : rockets)
+            rocket.node->RemoveFromParent();
+    });
 }
 
 }  // namespace mahjong

@@ -14,7 +14,7 @@ namespace mahjong {
 
 class SceneFireworksAnimator final : public IFireworksAnimator {
 public:
-    static constexpr float FlightSeconds = 1.5f;
+    static constexpr float FlightSeconds = static_cast<float>(FireworkTimes::LandSeconds);
     static constexpr int TrailDots = 14;
     static constexpr int BurstSparks = 18;
 
