@@ -1,6 +1,7 @@
 #include "gameplay/screens/UIBehaviour_TestTools.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -351,8 +352,14 @@ void UIBehaviour_TestTools::RateLevel() {
         AddResult("Rate: no level to simulate");
         return;
     }
+    // A difficulty without a seed rates the level's own seed for it, as the tool's rate does.
+    int32_t seed = _seed;
+    if (seed < 0 && _difficulty != LevelDifficulty::Unknown) {
+        if (std::optional<LevelData> level = _simulator->SimulationLevel(_levelId, _difficulty))
+            seed = level->Seed;
+    }
     std::shared_ptr<SimulatorOperation> operation = _simulator->StartPrintSimulateActiveGameResults(
-        RateDeals, _seed, SimulationDepth, false, false, _difficulty);
+        RateDeals, seed, SimulationDepth, false, false, _difficulty);
     StartRun(
         "Rate", "deals", [operation] { return operation->Step(); },
         [this] { return _simulator->Progress.load(); }, {});

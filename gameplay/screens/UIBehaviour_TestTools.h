@@ -67,8 +67,9 @@ public:
     void EnableSimulator(const LevelsReader& levels);
     void ShowSimulator(bool shown);
     bool SimulatorShown() const;
-    // The browser's level simulated RateDeals times with its seed (drawn when -1); lists
-    // the deals outside the chosen difficulty's band (all of them for the level's own).
+    // The browser's level simulated RateDeals times with its seed (without one: the level's
+    // own seed for the chosen difficulty, or drawn seeds for the level's own difficulty);
+    // lists the deals outside the chosen difficulty's band (all of them for the level's own).
     void RateLevel();
     // A seed of the chosen difficulty for the browser's level, or with the level's own
     // difficulty one seed for each difficulty (the seeds field of a level string).

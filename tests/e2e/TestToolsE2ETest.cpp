@@ -76,6 +76,15 @@ TEST_F(TestToolsPageTest, ARateRunsOneDealAFrameAndShowsTheLogLines) {
     ASSERT_EQ(tools.Results().size(), static_cast<size_t>(UIBehaviour_TestTools::RateDeals)) << shown;
     EXPECT_TRUE(Contains(tools.Results().front(), "(6 pairs)")) << shown;
     EXPECT_TRUE(Contains(tools.Results().back(), "%")) << shown;
+
+    // With a difficulty the level's own seed for it is rated, and only deals outside the
+    // band are listed: the first level's seed clears every playout, as very easy asks.
+    tools.StepDifficulty(1);
+    ASSERT_EQ(tools.Difficulty(), LevelDifficulty::VeryEasy);
+    ASSERT_TRUE(h.Press("sim_rate"));
+    Frames(UIBehaviour_TestTools::RateDeals);
+    EXPECT_EQ(tools.ProgressText(), "Rate: done, 10 deals");
+    EXPECT_EQ(tools.Results().size(), static_cast<size_t>(UIBehaviour_TestTools::RateDeals)) << "nothing new";
 }
 
 TEST_F(TestToolsPageTest, TheStopButtonEndsASeedSearchAfterItsCurrentDeal) {
