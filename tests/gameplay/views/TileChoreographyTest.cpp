@@ -102,5 +102,20 @@ TEST(TileChoreographyTest, AResetStopsBothDealsAtTheSameStep) {
         EXPECT_FALSE(side->app.core.inputsHandler.HasProcess(BlockerProcesses::Shuffle));
 }
 
+TEST(TileChoreographyTest, AnUndoStopsBothMatchesAtTheSameStep) {
+    Side scene(true), headless(false);
+    for (Side* side : {&scene, &headless}) {
+        side->app.DealLayout(kRowAndStack);
+        side->Begin();
+        side->app.TapPair(0, 4);
+        side->app.frames.Advance(0.1);
+        side->app.boardData().RemoveLastMove();
+        side->app.board().MoveTilesToBoard(std::vector<int32_t>{0, 4}, false, true);
+        side->app.frames.Advance(1.0);
+    }
+    EXPECT_EQ(scene.steps, headless.steps);
+    EXPECT_EQ(Names(scene.steps), (std::vector<std::string>{"apart", "apart", "cancelled"}));
+}
+
 }  // namespace
 }  // namespace mahjong::testing
