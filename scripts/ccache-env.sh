@@ -12,3 +12,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
   MAHJONG_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+# Unity builds (several sources compiled as one) halve the compile work of a whole build; the
+# test script turns them on, since it builds every configuration from scratch on a fresh
+# machine. Day-to-day builds keep one object per source, which also checks each file's includes.
+#   MAHJONG_UNITY: the cmake argument for it, from MAHJONG_UNITY_BUILD (ON or OFF, default OFF).
+MAHJONG_UNITY=(-DCMAKE_UNITY_BUILD=${MAHJONG_UNITY_BUILD:-OFF})

@@ -38,7 +38,7 @@ targets=${FUZZ_TARGETS:-"level_string level_catalogue board_json saved_values re
 echo "== fuzz build ($build)"
 # Optimised a little for speed, with line tables for the reports and assertions left on.
 source scripts/ccache-env.sh
-CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DMAHJONG_FUZZ=ON -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF "${MAHJONG_LAUNCHER[@]}" \
+CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DMAHJONG_FUZZ=ON -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF "${MAHJONG_LAUNCHER[@]}" "${MAHJONG_UNITY[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
 names=()

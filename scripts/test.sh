@@ -5,12 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+export MAHJONG_UNITY_BUILD=${MAHJONG_UNITY_BUILD:-ON}
 source scripts/ccache-env.sh
 
 jobs=$(nproc)
 run_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DMAHJONG_BENCH=OFF "${MAHJONG_LAUNCHER[@]}" "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DMAHJONG_BENCH=OFF "${MAHJONG_LAUNCHER[@]}" "${MAHJONG_UNITY[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }

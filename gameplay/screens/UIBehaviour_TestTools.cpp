@@ -16,7 +16,7 @@ namespace mahjong {
 
 namespace {
 
-constexpr Vec2 kCardSize{980, 1640};
+constexpr Vec2 kToolsCardSize{980, 1640};
 constexpr float kRowHeight = 150;
 
 std::vector<std::string> WithFirst(const std::string& first, const std::vector<std::string>& rest) {
@@ -87,9 +87,9 @@ UIBehaviour_TestTools::Stepper UIBehaviour_TestTools::AddStepper(Node& parent, f
                                                                  std::function<void(int)> step) {
     const ShellArt& art = _host.Art();
     auto title = MakeLabel(name + "_label", label, 44, ShellColors::Muted, true, TextAlign::Left);
-    title->SetLocalPosition({-kCardSize.x / 2 + 60, y, 0});
+    title->SetLocalPosition({-kToolsCardSize.x / 2 + 60, y, 0});
     parent.AddChild(title);
-    const float prevX = -40, nextX = kCardSize.x / 2 - 90;
+    const float prevX = -40, nextX = kToolsCardSize.x / 2 - 90;
     auto prev = MakeRoundButton(art, name + "_prev", 100, ShellColors::Teal, "\u25C0");
     prev->SetLocalPosition({prevX, y, 0});
     prev->onClick = [step] { step(-1); };
@@ -110,7 +110,7 @@ UIBehaviour_TestTools::Stepper UIBehaviour_TestTools::AddStepper(Node& parent, f
 UIButton::Ptr UIBehaviour_TestTools::AddAction(Node& parent, float y, const std::string& name,
                                                const std::string& label, Color color,
                                                std::function<void()> action) {
-    auto button = MakeButton(_host.Art(), name, {kCardSize.x - 120, 116}, color, label, 48);
+    auto button = MakeButton(_host.Art(), name, {kToolsCardSize.x - 120, 116}, color, label, 48);
     button->SetLocalPosition({0, y, 0});
     button->onClick = std::move(action);
     parent.AddChild(button);
@@ -123,7 +123,7 @@ void UIBehaviour_TestTools::Build() {
     _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
     _root->AddChild(_view);
     const float extraRows = _featureActions.empty() ? 0.0f : 1.0f;
-    const Vec2 cardSize{kCardSize.x, kCardSize.y + extraRows * kRowHeight};
+    const Vec2 cardSize{kToolsCardSize.x, kToolsCardSize.y + extraRows * kRowHeight};
     auto card = MakePanel(art, "card", cardSize, ShellColors::Cream, 64);
     _view->Content()->AddChild(card);
     _mainCard = card;
@@ -133,7 +133,7 @@ void UIBehaviour_TestTools::Build() {
     title->SetLocalPosition({0, y, 0});
     card->AddChild(title);
     auto close = MakeRoundButton(art, "close", 110, ShellColors::Red, "\u2715");
-    close->SetLocalPosition({kCardSize.x / 2 - 90, y, 0});
+    close->SetLocalPosition({kToolsCardSize.x / 2 - 90, y, 0});
     close->onClick = [this] { _host.GetUISystem().Close(_state); };
     card->AddChild(close);
     Register("close", close);
@@ -155,7 +155,7 @@ void UIBehaviour_TestTools::Build() {
     y -= kRowHeight;
     {
         const float gap = 20;
-        const float width = (kCardSize.x - 120 - gap) / 2;
+        const float width = (kToolsCardSize.x - 120 - gap) / 2;
         auto play =
             AddAction(*card, y, "play_level", "Play this level", ShellColors::Green, [this] { PlayLevel(); });
         play->SetSize({width, 116});
@@ -169,10 +169,10 @@ void UIBehaviour_TestTools::Build() {
     y -= kRowHeight * 1.2f;
     auto overlayLabel =
         MakeLabel("level_overlay_label", "Level overlay", 44, ShellColors::Muted, true, TextAlign::Left);
-    overlayLabel->SetLocalPosition({-kCardSize.x / 2 + 60, y, 0});
+    overlayLabel->SetLocalPosition({-kToolsCardSize.x / 2 + 60, y, 0});
     card->AddChild(overlayLabel);
     _overlay = MakeToggle(art, "level_overlay", {180, 92});
-    _overlay->SetLocalPosition({kCardSize.x / 2 - 150, y, 0});
+    _overlay->SetLocalPosition({kToolsCardSize.x / 2 - 150, y, 0});
     _overlay->onChanged = [this](bool on) { _w.levelOverlayVariable.Value(on); };
     card->AddChild(_overlay);
     Register("level_overlay", _overlay);
@@ -185,8 +185,8 @@ void UIBehaviour_TestTools::Build() {
     y -= kRowHeight;
     const float gap = 20;
     const float width =
-        (kCardSize.x - 120 - gap * static_cast<float>(_featureActions.size() - 1)) / _featureActions.size();
-    float x = -(kCardSize.x - 120) / 2 + width / 2;
+        (kToolsCardSize.x - 120 - gap * static_cast<float>(_featureActions.size() - 1)) / _featureActions.size();
+    float x = -(kToolsCardSize.x - 120) / 2 + width / 2;
     for (const FeatureAction& feature : _featureActions) {
         auto button = MakeButton(art, feature.name, {width, 116}, ShellColors::Teal, "", 40);
         SetFittedText(*button->Label(), feature.label, 40, width - 30);
@@ -461,8 +461,8 @@ void UIBehaviour_TestTools::RefreshSimulator() {
     SetFittedText(*_simulatorLevel,
                   fmt::format("Level {}, {}, seed {}", Shown(_levelId), difficulty,
                               _seed < 0 ? "drawn" : std::to_string(_seed)),
-                  44, kCardSize.x - 120);
-    SetFittedText(*_progressLabel, _progressText, 40, kCardSize.x - 120 - 300);
+                  44, kToolsCardSize.x - 120);
+    SetFittedText(*_progressLabel, _progressText, 40, kToolsCardSize.x - 120 - 300);
     std::string text;
     for (const std::string& line : _results)
         text += (text.empty() ? "" : "\n") + line;

@@ -33,7 +33,7 @@ constexpr Vec2 kShadowShiftPerDepth{0.55f, 0.65f};
 Vec3 ToVec3(Float3 v) {
     return {v.X, v.Y, v.Z};
 }
-Float3 ToFloat3(Vec3 v) {
+Float3 TileFloat3(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
@@ -246,15 +246,15 @@ void UIView_Tile::Unsubscribe() {
 // --- ITileView ---
 
 Float3 UIView_Tile::WorldPosition() const {
-    return ToFloat3(Position());
+    return TileFloat3(Position());
 }
 
 Float3 UIView_Tile::LocalPosition() const {
-    return ToFloat3(Node::LocalPosition());
+    return TileFloat3(Node::LocalPosition());
 }
 
 Float3 UIView_Tile::WorldScale() const {
-    return ToFloat3(LossyScale());
+    return TileFloat3(LossyScale());
 }
 
 bool UIView_Tile::IsMovingOrShaking() const {
@@ -267,7 +267,7 @@ void UIView_Tile::Wobble(const std::vector<TileFeedbackType>& types) {
                                                 {0, 0, 10}, 0.5f, 10, 1);
     if (_tile && _context.boardManager)
         _context.boardManager->ShowTileFeedback(*_tile, types,
-                                                ToFloat3(Node::LocalPosition() + tileFeedbackOffset));
+                                                TileFloat3(Node::LocalPosition() + tileFeedbackOffset));
 }
 
 void UIView_Tile::HighlightBlock() {
@@ -519,14 +519,14 @@ void UIView_Tile::SetPosition(Float3 position, bool local, float duration) {
 void UIView_Tile::SetBoardPosition(Float3 position, float duration, bool byUndo) {
     _tilePosition = position;
     Vec3 p = ToVec3(position) + ToVec3(_tileOffset);
-    SetPosition(ToFloat3(p), true, duration);
+    SetPosition(TileFloat3(p), true, duration);
     if (byUndo && _context.playUndoEffect) _context.playUndoEffect(*this, duration);
 }
 
 void UIView_Tile::AddPosition(Float3 delta, bool local, float duration) {
     Vec3 d = ToVec3(delta);
     Vec3 to = local ? Node::LocalPosition() + d : Position() + d;
-    SetPosition(ToFloat3(to), local, duration);
+    SetPosition(TileFloat3(to), local, duration);
 }
 
 void UIView_Tile::SetTileOffset(Float3 offset, float duration) {

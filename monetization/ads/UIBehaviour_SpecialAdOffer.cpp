@@ -7,7 +7,7 @@
 namespace mahjong {
 
 namespace {
-constexpr Vec2 kCardSize{940, 1180};
+constexpr Vec2 kOfferCardSize{940, 1180};
 constexpr Vec2 kButtonSize{380, 150};
 constexpr const char* kClaimedProcess = "rewards_claimed";
 }  // namespace
@@ -25,25 +25,25 @@ void UIBehaviour_SpecialAdOffer::Build() {
     const ShellArt& art = _host.Art();
     _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
     _root->AddChild(_view);
-    auto card = MakePanel(art, "card", kCardSize, ShellColors::Cream, 64);
+    auto card = MakePanel(art, "card", kOfferCardSize, ShellColors::Cream, 64);
     _view->Content()->AddChild(card);
     _title = MakeLabel("title", "", 76, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, kCardSize.y / 2 - 100, 0});
+    _title->SetLocalPosition({0, kOfferCardSize.y / 2 - 100, 0});
     card->AddChild(_title);
     _description =
-        MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, kCardSize.x - 140);
-    _description->SetLocalPosition({0, kCardSize.y / 2 - 220, 0});
+        MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, kOfferCardSize.x - 140);
+    _description->SetLocalPosition({0, kOfferCardSize.y / 2 - 220, 0});
     card->AddChild(_description);
     _items = Node::Create("items");
     _items->SetLocalPosition({0, 60, 0});
     card->AddChild(_items);
     _accept = MakeButton(art, "claim", kButtonSize, ShellColors::Green, "", 54);
-    _accept->SetLocalPosition({kButtonSize.x / 2 + 25, -kCardSize.y / 2 + 130, 0});
+    _accept->SetLocalPosition({kButtonSize.x / 2 + 25, -kOfferCardSize.y / 2 + 130, 0});
     _accept->onClick = [this] { _handler.AcceptedButtonClicked(); };
     card->AddChild(_accept);
     Register("claim", _accept);
     _reject = MakeButton(art, "close", kButtonSize, ShellColors::Red, "", 54);
-    _reject->SetLocalPosition({-kButtonSize.x / 2 - 25, -kCardSize.y / 2 + 130, 0});
+    _reject->SetLocalPosition({-kButtonSize.x / 2 - 25, -kOfferCardSize.y / 2 + 130, 0});
     _reject->onClick = [this] { _handler.RejectedButtonClicked(); };
     card->AddChild(_reject);
     Register("close", _reject);
@@ -84,7 +84,7 @@ void UIBehaviour_SpecialAdOffer::Deactivated() {
 }
 
 void UIBehaviour_SpecialAdOffer::Relabel() {
-    SetFittedText(*_title, Text("special_offer_title"), 76, kCardSize.x - 100);
+    SetFittedText(*_title, Text("special_offer_title"), 76, kOfferCardSize.x - 100);
     _description->SetText(Text("special_offer_description"));
     SetFittedText(*_accept->Label(), Text("special_offer_watch"), 54, kButtonSize.x - 50);
     SetFittedText(*_reject->Label(), Text("no_thanks"), 54, kButtonSize.x - 50);

@@ -10,7 +10,7 @@
 namespace mahjong {
 namespace {
 
-constexpr const char* kExample = "10003|-1,512,-1,-1,-1|1;35|0;1|2;3||0;2;100004;6";
+constexpr const char* kLevelExample = "10003|-1,512,-1,-1,-1|1;35|0;1|2;3||0;2;100004;6";
 
 LevelData Parse(const std::string& text, LevelDifficulty difficulty = LevelDifficulty::Easy) {
     ScriptedRandom random;
@@ -20,11 +20,11 @@ LevelData Parse(const std::string& text, LevelDifficulty difficulty = LevelDiffi
 }
 
 TEST(LevelData, ParsesTheExampleLevel) {
-    LevelData level = Parse(kExample);
+    LevelData level = Parse(kLevelExample);
     EXPECT_EQ(level.Id(), "10003");
     EXPECT_EQ(level.Bucket(), 1);
     EXPECT_EQ(level.Seed, 512);
-    EXPECT_EQ(level.RawData(), kExample);
+    EXPECT_EQ(level.RawData(), kLevelExample);
     EXPECT_EQ(level.Tiles, (std::vector<TileDataSimplified>{{TileType::Dot, 1}, {TileType::Flower, 1}}));
     EXPECT_EQ(level.MatchIndexes, (std::vector<std::vector<int32_t>>{{0, 1}, {2, 3}}));
     EXPECT_EQ(level.TilePositions, (std::vector<GridPos>{{0, 0, 1}, {2, 0, 1}, {4, 0, 1}, {6, 0, 1}}));
@@ -118,7 +118,7 @@ TEST(LevelData, WithoutFacesEveryFieldFromTheThirdIsALayerAndTheLevelIsDynamic) 
     EXPECT_EQ(level.TilePositions, (std::vector<GridPos>{{0, 0, 0}, {2, 0, 0}, {4, 0, 1}, {6, 0, 1}}));
     EXPECT_TRUE(level.IsDynamicLevel());
 
-    LevelData fixed = Parse(kExample);
+    LevelData fixed = Parse(kLevelExample);
     fixed.InitializeConfigs(LevelType::Generated, 0);
     EXPECT_TRUE(fixed.IsDynamicLevel()) << "a generated type makes any level dynamic";
 }
@@ -178,13 +178,13 @@ TEST(LevelData, TryParseReportsInsteadOfThrowing) {
     EXPECT_NE(error.find("\"|\""), std::string::npos) << error;
     EXPECT_FALSE(LevelData::TryParse("1|x|1|0;1|0;2", LevelDifficulty::VeryEasy, random, &error));
     EXPECT_NE(error.find("seed"), std::string::npos) << error;
-    std::optional<LevelData> level = LevelData::TryParse(kExample, LevelDifficulty::Easy, random);
+    std::optional<LevelData> level = LevelData::TryParse(kLevelExample, LevelDifficulty::Easy, random);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->TilePositions.size(), 4u);
 }
 
 TEST(LevelData, ConfigurationOverloads) {
-    LevelData level = Parse(kExample);
+    LevelData level = Parse(kLevelExample);
     level.InitializeConfigs(LevelType::Generated, 7);
     EXPECT_EQ(level.Type, LevelType::Generated);
     EXPECT_EQ(level.TilesScheme, 7);

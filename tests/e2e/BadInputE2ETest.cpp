@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -99,7 +92,7 @@ TEST_F(BadInputE2ETest, ATruncatedLevelFileIsLoggedWithFileAndLineAndAnotherLeve
     const fs::path content = folder.Path() / "content";
     fs::copy(MAHJONG_CONTENT_DIR, content, fs::copy_options::recursive);
     const std::string specific = (content / "levels" / "specific.txt").string();
-    const std::string text = ReadText(specific);
+    const std::string text = ReadTextFile(specific);
     const std::string firstLine = text.substr(0, text.find('\n'));
     ASSERT_EQ(firstLine.rfind("1000001|", 0), 0u);
     // The first level's line, cut as an interrupted copy would leave it: before its "|" or
@@ -123,8 +116,8 @@ TEST_F(BadInputE2ETest, ATruncatedLevelFileIsLoggedWithFileAndLineAndAnotherLeve
             "truncated" + std::to_string(n++), content.string());
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_NE(run.errors.find(c.logged), std::string::npos) << run.errors;
-        std::optional<BoardData> dealt = BoardData::FromJson(ReadText(before)),
-                                 played = BoardData::FromJson(ReadText(after));
+        std::optional<BoardData> dealt = BoardData::FromJson(ReadTextFile(before)),
+                                 played = BoardData::FromJson(ReadTextFile(after));
         ASSERT_TRUE(dealt && played);
         EXPECT_NE(dealt->Id, "1000001");
         EXPECT_GT(dealt->TilesLeft(), 0);
@@ -145,7 +138,7 @@ TEST_F(BadInputE2ETest, ASaveFileThatIsNoDatabaseIsMovedAsideAndTheGameStartsFre
     for (const auto& entry : fs::directory_iterator(Data()))
         if (entry.path().filename().string().rfind("save.db.corrupt-", 0) == 0) {
             ++quarantined;
-            EXPECT_EQ(ReadText(entry.path().string()), garbage) << "the damaged file is kept as it was";
+            EXPECT_EQ(ReadTextFile(entry.path().string()), garbage) << "the damaged file is kept as it was";
         }
     EXPECT_EQ(quarantined, 1);
     // The fresh save works: a second run continues from it.

@@ -21,6 +21,14 @@ namespace mahjong::testing {
 
 using TempFolder = TempDir;
 
+// The whole file, bytes as they are; empty when it cannot be read.
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Saved state written before the game starts, as a player's earlier run would have left it.
 inline void SaveBeforeStart(const std::filesystem::path& dataDir, const std::string& key,
                             const std::string& value) {
@@ -129,10 +137,7 @@ inline GameRun RunGame(const TempFolder& folder, const std::vector<std::string>&
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
+    run.errors = ReadTextFile(errors);
     return run;
 }
 

@@ -20,13 +20,6 @@
 namespace mahjong::testing {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Where each tile is and whether it is still in play.
 std::vector<std::string> TilePlaces(const std::string& boardJson) {
     std::vector<std::string> places;
@@ -70,7 +63,7 @@ TEST(PolishE2ETest, PauseSettingsAndHomeLeaveTheBoardAsItWasWithNoSoundMissing) 
                            "quit"},
                           "pause");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(TilePlaces(ReadText(before)), TilePlaces(ReadText(after)));
+    EXPECT_EQ(TilePlaces(ReadTextFile(before)), TilePlaces(ReadTextFile(after)));
     // Every cue played on the way (deal, selections, the match, clicks, popups, music) has its file.
     EXPECT_EQ(run.errors.find("Missing sound"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Missing music"), std::string::npos) << run.errors;

@@ -32,6 +32,10 @@
 
 namespace mahjong::testing {
 
+// Layer 1: 0 (x 0), 1 (x 2), 2 (x 4) in a row, 3 (x 10) under 5, 4 (x 14) alone.
+// Pairs {0, 4}, {2, 5}, {1, 3}.
+inline constexpr const char* kRowAndStack = "10001|1|1;2;3|0;4|2;5|1;3||0;2;4;10;14|10";
+
 // The wisdom challenge as a test sets it up: the tile it offers next, and the starts it saw.
 class TestWisdomChallenge final : public IWisdomChallengeHandler {
 public:

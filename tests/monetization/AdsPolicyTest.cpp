@@ -12,7 +12,7 @@
 namespace mahjong {
 namespace {
 
-class NoRemoteValues final : public IRemoteConfigService {
+class NoAdsRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
@@ -55,7 +55,7 @@ protected:
     }
 
     FakeFrameLoop loop;
-    NoRemoteValues remote;
+    NoAdsRemoteValues remote;
     RemoteConfigSystem system{remote, loop.clock, loop.updaters};
     InterstitialPlacementsDataVariable_Configurable placements{
         loop.dispatcher, system, ConfigKeys::InterstitialPlacements,

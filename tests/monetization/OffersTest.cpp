@@ -17,7 +17,7 @@
 namespace mahjong {
 namespace {
 
-class NoRemoteValues final : public IRemoteConfigService {
+class NoOfferRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
@@ -115,7 +115,7 @@ TEST_F(StoreServiceTest, UnknownProductsAndASecondPurchaseWhileOneIsOpenFail) {
 class NoAdsOffersTest : public ::testing::Test {
 protected:
     FakeFrameLoop loop;
-    NoRemoteValues remote;
+    NoOfferRemoteValues remote;
     RemoteConfigSystem system{remote, loop.clock, loop.updaters};
     TimeUpdater timeUpdater{loop.clock, loop.updaters};
     UISystem ui;
@@ -233,7 +233,7 @@ class StarterPackTest : public ::testing::Test {
 protected:
     static constexpr int64_t kHour = 3600;
     FakeFrameLoop loop;
-    NoRemoteValues remote;
+    NoOfferRemoteValues remote;
     RemoteConfigSystem system{remote, loop.clock, loop.updaters};
     TimeUpdater timeUpdater{loop.clock, loop.updaters};
     UISystem ui;

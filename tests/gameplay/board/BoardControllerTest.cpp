@@ -13,9 +13,6 @@
 namespace mahjong::testing {
 namespace {
 
-// Layer 1, one row: 0 (x 0), 1 (x 2), 2 (x 4) side by side, so 1 is blocked at both sides;
-// 3 (x 10) under 5 (x 10, layer 2); 4 (x 14) alone. Pairs {0, 4}, {2, 5}, {1, 3}.
-constexpr const char* kRowAndStack = "10001|1|1;2;3|0;4|2;5|1;3||0;2;4;10;14|10";
 // Two free pairs {0, 1}, {2, 3} and a pair {4, 5} stacked on itself: stuck after the two.
 constexpr const char* kTwoPairsThenStuck = "10003|1|1;2;3|0;1|2;3|4;5||0;4;8;12;20|20";
 // One free pair: matching it wins.

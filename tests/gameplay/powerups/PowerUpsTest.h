@@ -19,9 +19,6 @@ inline constexpr const char* kHopeless = "10008|1|1;2|0;1|2;3||0;4;20|20";
 // A row of four A B A B: only the ends are free and they differ, so the board is stuck;
 // a shuffle to A B B A frees it.
 inline constexpr const char* kStuckRow = "10020|1|1;2|0;2|1;3||0;2;4;6";
-// Layer 1: 0 (x 0), 1 (x 2), 2 (x 4) in a row, 3 (x 10) under 5, 4 (x 14) alone.
-// Pairs {0, 4}, {2, 5}, {1, 3}.
-inline constexpr const char* kRowAndStack = "10001|1|1;2;3|0;4|2;5|1;3||0;2;4;10;14|10";
 
 struct PowerUpsApp {
     explicit PowerUpsApp(IPreferencesStore& store) : app(store) {}

@@ -12,10 +12,6 @@
 namespace mahjong::testing {
 namespace {
 
-// Layer 1, one row: 0 (x 0), 1 (x 2), 2 (x 4); 3 (x 10) under 5 (x 10, layer 2); 4 (x 14).
-// Pairs {0, 4}, {2, 5}, {1, 3}.
-constexpr const char* kRowAndStack = "10001|1|1;2;3|0;4|2;5|1;3||0;2;4;10;14|10";
-
 struct Side {
     explicit Side(bool scene) : app(store, 7, scene) {
         app.Start();
