@@ -23,13 +23,13 @@ struct AdventureEventWindow {
 
 struct AdventureEventConfig {
     bool enabled = false;
-    int unlock_level = 0;        // player level (1-based) from which the event opens
-    int64_t first_start = 0;     // UTC seconds of the first event's start
+    int unlock_level = 0;     // player level (1-based) from which the event opens
+    int64_t first_start = 0;  // UTC seconds of the first event's start
     int64_t duration_seconds = 0;
-    int64_t pause_seconds = 0;   // between an event's end and the next start
+    int64_t pause_seconds = 0;              // between an event's end and the next start
     std::vector<std::string> progressions;  // level progression ids, one event after the other
-    int steps = 0;               // steps on the map; 0: every entry of the progression
-    int reward_every_steps = 0;  // a step reward after every so many steps; 0: none
+    int steps = 0;                          // steps on the map; 0: every entry of the progression
+    int reward_every_steps = 0;             // a step reward after every so many steps; 0: none
     ItemEntryArray step_rewards;
     ItemEntryArray final_rewards;  // for the last step of the map
 
@@ -44,7 +44,7 @@ MAHJONG_JSON_RECORD(AdventureEventConfig, enabled, unlock_level, first_start, du
 struct AdventureEventData {
     int64_t EventIndex = -1;  // the event the progress belongs to; -1: none seen yet
     int StepsCompleted = 0;
-    bool EndReported = false;  // the event's end has been reported
+    bool EndReported = false;                      // the event's end has been reported
     std::vector<ItemEntryArray> UnclaimedRewards;  // earned, not yet shown
 };
 MAHJONG_JSON_RECORD(AdventureEventData, EventIndex, StepsCompleted, EndReported, UnclaimedRewards)

@@ -68,8 +68,8 @@ void UIBehaviour_AdventureMap::Build() {
     onBack = [this] { _w.homeState.Activate(); };
     BuildPage();
 
-    _timer = MakeLabel("timer", "", 50, ShellColors::Ink, true);
-    auto plate = MakeBadge(art, "timer_plate", {640, 90}, ShellColors::Cream, 45, _timer);
+    _timer = MakeLabel("timer", "", 46, ShellColors::Ink, true);
+    auto plate = MakeBadge(art, "timer_plate", {760, 90}, ShellColors::Cream, 45, _timer);
     Anchor(plate, {{0.5f, 1}, {0, -270}});
 
     // The landscape: a meadow under far and near hills, a river and a few trees, with ink
@@ -88,10 +88,10 @@ void UIBehaviour_AdventureMap::Build() {
     // The river crosses the meadow as a chain of soft pools.
     for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i) / 13.0f;
-        land->AddChild(Disc(art, "river", 150, kRiver,
-                            {-520 + 1040 * t, 120 + 90 * std::sin(t * 6.3f), 0}));
+        land->AddChild(Disc(art, "river", 150, kRiver, {-520 + 1040 * t, 120 + 90 * std::sin(t * 6.3f), 0}));
     }
-    const Vec3 trees[] = {{-420, 520, 0}, {-360, 560, 0}, {390, 500, 0}, {430, -520, 0}, {-430, -470, 0}, {0, 560, 0}};
+    const Vec3 trees[] = {{-420, 520, 0}, {-360, 560, 0},  {390, 500, 0},
+                          {430, -520, 0}, {-430, -470, 0}, {0, 560, 0}};
     for (const Vec3& at : trees) {
         land->AddChild(Disc(art, "tree_outline", 86, ShellColors::Ink, at));
         land->AddChild(Disc(art, "tree", 76, kTree, at));
@@ -121,8 +121,8 @@ void UIBehaviour_AdventureMap::BuildSteps() {
         const Vec3 a = StepPosition(i, count), b = StepPosition(i + 1, count);
         for (int d = 1; d <= 3; ++d) {
             const float t = static_cast<float>(d) / 4.0f;
-            _stepsRoot->AddChild(Disc(art, "trail", 18, ShellColors::Ink,
-                                      {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0}));
+            _stepsRoot->AddChild(
+                Disc(art, "trail", 18, ShellColors::Ink, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0}));
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -177,7 +177,8 @@ AdventureStepState UIBehaviour_AdventureMap::ShownState(int step) const {
 
 void UIBehaviour_AdventureMap::ReloadView() {
     if (!_stepsRoot) return;
-    if (_builtFor != _w.system.CurrentProgressionData().id || _builtCount != _w.system.StepCount()) BuildSteps();
+    if (_builtFor != _w.system.CurrentProgressionData().id || _builtCount != _w.system.StepCount())
+        BuildSteps();
     for (size_t i = 0; i < _steps.size(); ++i) {
         StepView& view = _steps[i];
         const int step = static_cast<int>(i) + 1;
@@ -191,13 +192,17 @@ void UIBehaviour_AdventureMap::ReloadView() {
                 text = "\u2713";
                 ink = ShellColors::White;
                 break;
-            case AdventureStepState::Current: color = ShellColors::Gold; break;
+            case AdventureStepState::Current:
+                color = ShellColors::Gold;
+                break;
             case AdventureStepState::Unavailable:
                 color = kUnavailable;
                 text = "\u2715";
                 ink = ShellColors::White;
                 break;
-            case AdventureStepState::Locked: ink = ShellColors::Muted; break;
+            case AdventureStepState::Locked:
+                ink = ShellColors::Muted;
+                break;
         }
         view.disc->SetColor(color);
         view.label->SetText(text);
@@ -223,8 +228,10 @@ void UIBehaviour_AdventureMap::ReloadView() {
 void UIBehaviour_AdventureMap::Update() {
     _time += static_cast<float>(_host.GetEngine().Loop().DeltaTime());
     const bool running = _w.system.IsRunning();
-    _timer->SetText(Format(running ? "adventure_ends_in" : "adventure_starts_in",
-                           {AdventureTimeText(_host, _w.system.SecondsLeft())}));
+    SetFittedText(*_timer,
+                  Format(running ? "adventure_ends_in" : "adventure_starts_in",
+                         {AdventureTimeText(_host, _w.system.SecondsLeft())}),
+                  46, 700);
     // The current step breathes gently.
     for (StepView& view : _steps)
         if (view.state == AdventureStepState::Current)
@@ -239,8 +246,8 @@ void UIBehaviour_AdventureMap::OnPlayClicked() {
 // --- home button ---
 
 UIButton_Adventure::UIButton_Adventure(ScreenHost& host, UIStateBase& homeState, UIBehaviour_Home& home,
-                                       AdventuresSystem& system, UIStateBase& mapState, IntVariable& playerLevel,
-                                       IHaptics& haptics)
+                                       AdventuresSystem& system, UIStateBase& mapState,
+                                       IntVariable& playerLevel, IHaptics& haptics)
     : ShellScreen(host, homeState),
       _home(home),
       _system(system),
@@ -272,6 +279,15 @@ void UIButton_Adventure::Update() {
     const bool enabled = _system.Config().enabled;
     _button->SetVisible(enabled);
     if (!enabled) return;
+    // Next to the feature buttons shown before it, with no gap for hidden ones.
+    int before = 0;
+    if (Node* row = _button->Parent())
+        for (const Node::Ptr& sibling : row->Children()) {
+            if (sibling == _button) break;
+            if (sibling->Visible()) ++before;
+        }
+    _rest = {static_cast<float>(before) * 180, _rest.y, _rest.z};
+    if (!_host.GetEngine().Tweens().IsTweening(_button.get())) _button->SetLocalPosition(_rest);
     const bool unlocked = _system.IsUnlocked(_playerLevel.Value());
     _button->SetAlpha(unlocked ? 1.0f : 0.6f);
     if (!unlocked) {
@@ -300,7 +316,8 @@ void UIButton_Adventure::OnClicked() {
 // --- progress on the board ---
 
 UIBehaviour_AdventureProgress::UIBehaviour_AdventureProgress(ScreenHost& host, GameplayCore& core,
-                                                             BoardManager& boardManager, ThemesHandler& themes)
+                                                             BoardManager& boardManager,
+                                                             ThemesHandler& themes)
     : ShellScreen(host, core.gameplayState), _core(core), _boardManager(boardManager), _themes(themes) {}
 
 void UIBehaviour_AdventureProgress::Build() {
@@ -370,11 +387,20 @@ void UIBehaviour_AdventureProgress::Redraw() {
         ++slot;
         Color body = ShellColors::Cream;
         switch (tile.background) {
-            case AdventureTileBackground::FaceDown: body = ShellColors::Teal; break;
-            case AdventureTileBackground::Frozen: body = kFrost; break;
-            case AdventureTileBackground::Firework: body = ShellColors::Gold; break;
-            case AdventureTileBackground::Adventure: body = kJade; break;
-            case AdventureTileBackground::Plain: break;
+            case AdventureTileBackground::FaceDown:
+                body = ShellColors::Teal;
+                break;
+            case AdventureTileBackground::Frozen:
+                body = kFrost;
+                break;
+            case AdventureTileBackground::Firework:
+                body = ShellColors::Gold;
+                break;
+            case AdventureTileBackground::Adventure:
+                body = kJade;
+                break;
+            case AdventureTileBackground::Plain:
+                break;
         }
         view.root->Children()[1]->SetColor(body);
         std::optional<Sprite> face;

@@ -75,8 +75,9 @@ private:
 // else the time left (or until the next event) on a plate under it.
 class UIButton_Adventure final : public ShellScreen {
 public:
-    UIButton_Adventure(ScreenHost& host, UIStateBase& homeState, UIBehaviour_Home& home, AdventuresSystem& system,
-                       UIStateBase& mapState, IntVariable& playerLevel, IHaptics& haptics);
+    UIButton_Adventure(ScreenHost& host, UIStateBase& homeState, UIBehaviour_Home& home,
+                       AdventuresSystem& system, UIStateBase& mapState, IntVariable& playerLevel,
+                       IHaptics& haptics);
     void OnClicked();
 
 protected:

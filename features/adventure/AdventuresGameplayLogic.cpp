@@ -1,7 +1,7 @@
 #include "features/adventure/AdventuresGameplayLogic.h"
 
-#include "board/GameData.h"
 #include "base/Log.h"
+#include "board/GameData.h"
 #include "features/rewards/RewardsHandler.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/flow/GameplayManager.h"
@@ -59,13 +59,14 @@ void AdventuresGameplayLogic::StartLevel(int level, const AdventureProgressionDa
     }
     const std::optional<ProgressionData> step = GetProgressionData(progressionData.id, level);
     if (!step || (step->levels.empty() && step->buckets.empty())) {
-        Log::Warning("Adventure level {} of \"{}\" has no step with levels or buckets; it is not started", level,
-                     progressionData.id);
+        Log::Warning("Adventure level {} of \"{}\" has no step with levels or buckets; it is not started",
+                     level, progressionData.id);
         return;
     }
     std::string id;
     if (!step->levels.empty())
-        id = std::to_string(step->levels[static_cast<size_t>(_random.Range(0, static_cast<int>(step->levels.size())))]);
+        id = std::to_string(
+            step->levels[static_cast<size_t>(_random.Range(0, static_cast<int>(step->levels.size())))]);
     // The same unfinished level with no move left: its layout is dealt again.
     if (sameMap && flow.CanRestoreGame(GameType::Adventure, level, false)) id = flow.BoardData().Id;
     flow.StartGame(GetNewGameParameters(id, level, "adventure", step, progressionData));
@@ -73,7 +74,8 @@ void AdventuresGameplayLogic::StartLevel(int level, const AdventureProgressionDa
 
 void AdventuresGameplayLogic::ReceiveRewards(const ItemEntryArray& rewards) {
     if (!_links.rewardsHandler) return;
-    _links.rewardsHandler->ShowRewards(RewardViewType::GiftBox, rewards, RewardsMultiplier, RewardsPlacement, "");
+    _links.rewardsHandler->ShowRewards(RewardViewType::GiftBox, rewards, RewardsMultiplier, RewardsPlacement,
+                                       "");
 }
 
 bool AdventuresGameplayLogic::IsAdventureGameInProgress() const {

@@ -52,8 +52,9 @@ void AdventuresSystem::Tick() {
         changed = true;
         const std::string progressionId = _config.Value().ProgressionIdOf(window.index);
         if (!_progressions.Value().GetData(progressionId))
-            Log::Warning("Adventure event {} names the unknown level progression \"{}\"; its map stays closed",
-                         window.index, progressionId);
+            Log::Warning(
+                "Adventure event {} names the unknown level progression \"{}\"; its map stays closed",
+                window.index, progressionId);
         Send("adventure_started", {{"event_id", window.index}, {"progression_id", progressionId}});
     }
     if (changed) _data.ForceSerialize();
@@ -83,7 +84,8 @@ AdventureProgressionData AdventuresSystem::CurrentProgressionData() const {
 int AdventuresSystem::StepCount() const {
     const LevelsProgressionData* progression = _progressions.Value().GetData(CurrentProgressionData().id);
     if (!progression) return 0;
-    const int entries = static_cast<int>(progression->onboarding.size() + progression->after_onboarding.size());
+    const int entries =
+        static_cast<int>(progression->onboarding.size() + progression->after_onboarding.size());
     const int steps = _config.Value().steps;
     return steps > 0 ? std::min(steps, entries) : entries;
 }

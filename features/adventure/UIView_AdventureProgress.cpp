@@ -10,12 +10,17 @@ namespace {
 
 AdventureTileBackground BackgroundFor(LevelObjective objective) {
     switch (objective) {
-        case LevelObjective::memory_tiles: return AdventureTileBackground::FaceDown;
-        case LevelObjective::frozen_tiles: return AdventureTileBackground::Frozen;
-        case LevelObjective::firework_tiles: return AdventureTileBackground::Firework;
+        case LevelObjective::memory_tiles:
+            return AdventureTileBackground::FaceDown;
+        case LevelObjective::frozen_tiles:
+            return AdventureTileBackground::Frozen;
+        case LevelObjective::firework_tiles:
+            return AdventureTileBackground::Firework;
         case LevelObjective::collection_tiles:
-        case LevelObjective::target_tiles: return AdventureTileBackground::Adventure;
-        default: return AdventureTileBackground::Plain;
+        case LevelObjective::target_tiles:
+            return AdventureTileBackground::Adventure;
+        default:
+            return AdventureTileBackground::Plain;
     }
 }
 
@@ -51,9 +56,9 @@ void UIView_AdventureProgressBar::Rebuild(const BoardData& board) {
     std::vector<AdventureProgressEntry> entries;
     if (board.IsAdventureGame() && ByFace(board.Objective)) {
         for (const TileData* tile : board.AdventureTiles()) {
-            const bool seen = std::any_of(entries.begin(), entries.end(), [&](const AdventureProgressEntry& e) {
-                return e.dataId == tile->DataId();
-            });
+            const bool seen =
+                std::any_of(entries.begin(), entries.end(),
+                            [&](const AdventureProgressEntry& e) { return e.dataId == tile->DataId(); });
             if (!seen) entries.push_back({tile->Type(), tile->Value(), tile->DataId()});
         }
     }

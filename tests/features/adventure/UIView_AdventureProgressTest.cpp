@@ -23,8 +23,13 @@ BoardData Board(LevelObjective objective, const std::vector<std::pair<TileType, 
 TEST(UIView_AdventureProgressBar, ACollectionShowsOneTilePerItemFaceEachCountingItsOwn) {
     // Three item faces: dot 3 twice, bamboo 5 twice, dragon 2 once; and two plain tiles.
     BoardData board = Board(LevelObjective::collection_tiles,
-                            {{TileType::Dot, 3}, {TileType::Bamboo, 5}, {TileType::Dot, 3}, {TileType::Dragon, 2},
-                             {TileType::Bamboo, 5}, {TileType::Dot, 7}, {TileType::Dot, 8}},
+                            {{TileType::Dot, 3},
+                             {TileType::Bamboo, 5},
+                             {TileType::Dot, 3},
+                             {TileType::Dragon, 2},
+                             {TileType::Bamboo, 5},
+                             {TileType::Dot, 7},
+                             {TileType::Dot, 8}},
                             {true, true, true, true, true, false, false});
     UIView_AdventureProgressBar bar;
     bar.Rebuild(board);
@@ -48,8 +53,9 @@ TEST(UIView_AdventureProgressBar, ACollectionShowsOneTilePerItemFaceEachCounting
     EXPECT_TRUE(bar.tiles[2].completed());
 
     // A memory board afterwards: one tile counting every item, the others hidden.
-    BoardData memory = Board(LevelObjective::memory_tiles, {{TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 3}},
-                             {true, true, false});
+    BoardData memory =
+        Board(LevelObjective::memory_tiles, {{TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 3}},
+              {true, true, false});
     bar.Rebuild(memory);
     EXPECT_TRUE(bar.tiles[0].shown);
     EXPECT_FALSE(bar.tiles[0].entry);
@@ -60,8 +66,9 @@ TEST(UIView_AdventureProgressBar, ACollectionShowsOneTilePerItemFaceEachCounting
 }
 
 TEST(UIView_AdventureProgressBar, FloatingItemsShowOnlyTheirCounter) {
-    BoardData board = Board(LevelObjective::floating_items, {{TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 3}},
-                            {true, true, false});
+    BoardData board =
+        Board(LevelObjective::floating_items, {{TileType::Dot, 1}, {TileType::Dot, 2}, {TileType::Dot, 3}},
+              {true, true, false});
     UIView_AdventureProgressBar bar;
     bar.Rebuild(board);
     EXPECT_TRUE(bar.floatingItem.shown);
