@@ -257,7 +257,12 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
         const BoardData& board = _game.boardManager.BoardData();
         if (board.IsAdventureGame()) _adventuresSystem.OnLevelWon(board.Level, board.ProgressionId);
     });
-    _initializer.mainInitHandled.Subscribe([this] {
+    _core.onGameRestartedEvent.Subscribe([this] {
+        const BoardData& board = _game.boardManager.BoardData();
+        if (board.IsAdventureGame()) _adventuresSystem.OnLevelRestarted(board.Level);
+    });
+    // From the end of loading, so that the launch's own reports come first.
+    _shell.onGameLoadedEvent.Subscribe([this] {
         _adventuresSystem.Tick();
         _core.timeUpdater.Register([this] { _adventuresSystem.Tick(); });
     });

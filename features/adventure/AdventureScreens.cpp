@@ -113,7 +113,8 @@ void UIBehaviour_AdventureMap::BuildSteps() {
     for (const Node::Ptr& child : std::vector<Node::Ptr>(_stepsRoot->Children()))
         child->RemoveFromParent();
     _steps.clear();
-    const int count = _w.system.StepCount();
+    // A running event whose map cannot be read still shows its first step, unavailable.
+    const int count = std::max(_w.system.StepCount(), _w.system.Window().running ? 1 : 0);
     _builtFor = _w.system.CurrentProgressionData().id;
     _builtCount = count;
     // The trail first, under the steps: dots between neighbours.
@@ -177,8 +178,8 @@ AdventureStepState UIBehaviour_AdventureMap::ShownState(int step) const {
 
 void UIBehaviour_AdventureMap::ReloadView() {
     if (!_stepsRoot) return;
-    if (_builtFor != _w.system.CurrentProgressionData().id || _builtCount != _w.system.StepCount())
-        BuildSteps();
+    const int count = std::max(_w.system.StepCount(), _w.system.Window().running ? 1 : 0);
+    if (_builtFor != _w.system.CurrentProgressionData().id || _builtCount != count) BuildSteps();
     for (size_t i = 0; i < _steps.size(); ++i) {
         StepView& view = _steps[i];
         const int step = static_cast<int>(i) + 1;
@@ -211,11 +212,14 @@ void UIBehaviour_AdventureMap::ReloadView() {
         view.root->SetLocalScale(view.state == AdventureStepState::Current ? 1.15f : 1.0f);
     }
     const bool running = _w.system.IsRunning();
+    const bool unreadable = !running && _w.system.Window().running;
     const bool completed = _w.system.IsMapCompleted();
     const bool playable = running && !completed && _w.system.IsStepPlayable(_w.system.CurrentStep());
     _play->SetVisible(running && !completed);
     _play->SetInteractable(playable);
-    if (!running)
+    if (unreadable)
+        _status->SetText(Text("adventure_step_unavailable"));
+    else if (!running)
         _status->SetText(Text("adventure_event_closed"));
     else if (completed)
         _status->SetText(Text("adventure_completed"));

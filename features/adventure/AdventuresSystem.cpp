@@ -151,6 +151,14 @@ void AdventuresSystem::OnLevelWon(int level, const std::string& progressionId) {
     Send("adventure_level_win", std::move(parameters));
 }
 
+void AdventuresSystem::OnLevelRestarted(int level) {
+    EventParameters parameters{{"event_id", _data.Value().EventIndex}, {"step", level}};
+    if (_gameplay)
+        for (EventParameter& extra : _gameplay->AdventureLevelRestartParameters())
+            parameters.push_back(std::move(extra));
+    Send("adventure_level_restart", std::move(parameters));
+}
+
 bool AdventuresSystem::ClaimNextReward() {
     if (!_gameplay || !HasUnclaimedRewards()) return false;
     AdventureEventData& data = _data.ValueRef();

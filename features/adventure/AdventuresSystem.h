@@ -72,6 +72,8 @@ public:
     bool PlayCurrentStep();
     // An adventure level was won (the game's completed event on an adventure board).
     void OnLevelWon(int level, const std::string& progressionId);
+    // An adventure level was started again on its layout (restart).
+    void OnLevelRestarted(int level);
     // Shows the oldest earned reward through the game; false when none waits.
     bool ClaimNextReward();
 

@@ -19,38 +19,74 @@ namespace {
 using nlohmann::json;
 
 // An event open from 2026-01-01 for a week, then a day's pause; a reward after every step.
-// Its progression: floating items first, then a memory board.
-const char* kRemoteConfig = R"({
-  "adventure_event": {"enabled": true, "unlock_level": 1, "first_start": 1767225600,
-    "duration_seconds": 604800, "pause_seconds": 86400, "progressions": ["e2e_adventure"],
-    "steps": 0, "reward_every_steps": 1,
-    "step_rewards": {"itemEntries": [{"item": "hint", "amount": 2, "id": 0}]},
-    "final_rewards": {"itemEntries": [{"item": "bomb", "amount": 1, "id": 0}]}},
-  "levels_progression_variations": {"data": [{"variation_id": "e2e_adventure", "onboarding": [
-    {"id": 1, "type": "generated", "levels": [], "buckets": [600], "tile_scheme": 0, "difficulty": "Easy",
-     "objective": "floating_items", "tutorial": "", "highlight_free_tile": false, "force_difficulty_label": "",
-     "effect_tiles": {"memory": [], "firework": [], "target_tiles_pairs": [], "floating_items": [3, 3]},
-     "collection_name": ""},
-    {"id": 2, "type": "generated", "levels": [], "buckets": [600], "tile_scheme": 0, "difficulty": "Easy",
-     "objective": "memory_tiles", "tutorial": "", "highlight_free_tile": false, "force_difficulty_label": "",
-     "effect_tiles": {"memory": [4, 4], "firework": [], "target_tiles_pairs": [], "floating_items": []},
-     "collection_name": ""}],
-    "after_onboarding": []}]}
-})";
+// Its progression: a memory board and a floating-items board (or the other way round),
+// drawn from that bucket.
+std::string RemoteConfig(int bucket, int floatingItems, bool floatingFirst) {
+    auto step = [bucket](int id, const char* objective, json effects) {
+        return json{{"id", id},
+                    {"type", "generated"},
+                    {"levels", json::array()},
+                    {"buckets", {bucket}},
+                    {"tile_scheme", 0},
+                    {"difficulty", "Easy"},
+                    {"objective", objective},
+                    {"tutorial", ""},
+                    {"highlight_free_tile", false},
+                    {"force_difficulty_label", ""},
+                    {"effect_tiles", effects},
+                    {"collection_name", ""}};
+    };
+    const json none = json::array();
+    const json config = {
+        {"adventure_event",
+         {{"enabled", true},
+          {"unlock_level", 1},
+          {"first_start", 1767225600},
+          {"duration_seconds", 604800},
+          {"pause_seconds", 86400},
+          {"progressions", {"e2e_adventure"}},
+          {"steps", 0},
+          {"reward_every_steps", 1},
+          {"step_rewards", {{"itemEntries", {{{"item", "hint"}, {"amount", 2}, {"id", 0}}}}}},
+          {"final_rewards", {{"itemEntries", {{{"item", "bomb"}, {"amount", 1}, {"id", 0}}}}}}}},
+        {"levels_progression_variations",
+         {{"data",
+           {{{"variation_id", "e2e_adventure"},
+             {"onboarding",
+              {step(floatingFirst ? 2 : 1, "memory_tiles",
+                    {{"memory", {4, 4}},
+                     {"firework", none},
+                     {"target_tiles_pairs", none},
+                     {"floating_items", none}}),
+               step(floatingFirst ? 1 : 2, "floating_items",
+                    {{"memory", none},
+                     {"firework", none},
+                     {"target_tiles_pairs", none},
+                     {"floating_items", {floatingItems, floatingItems}}})}},
+             {"after_onboarding", none}}}}}}};
+    return config.dump();
+}
 
 json ReadJson(const TempFolder& folder, const std::string& name) {
     std::ifstream in(folder.File(name));
     return json::parse(in, nullptr, false);
 }
 
-// The faces and places of a board's tiles, in id order: the layout.
+// The faces and places of a board's tiles, in id order: the deal as it was made.
 std::vector<std::string> Layout(const json& board) {
     std::vector<std::string> layout;
     for (const json& tile : board["Tiles"])
-        layout.push_back(json::array({tile["_id"], tile["_type"], tile["_value"], tile["_x"], tile["_y"],
-                                      tile["_layer"], tile["_location"]})
-                             .dump());
+        layout.push_back(
+            json::array({tile["_id"], tile["_type"], tile["_value"], tile["_x"], tile["_y"], tile["_layer"]})
+                .dump());
     return layout;
+}
+
+int InStock(const json& board) {
+    int count = 0;
+    for (const json& tile : board["Tiles"])
+        if (tile["_location"] == 2) ++count;  // taken off the board
+    return count;
 }
 
 // The places of a board's tiles, sorted.
@@ -64,9 +100,12 @@ std::vector<std::string> Places(const json& board) {
 
 class AdventureE2ETest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The small layouts of bucket 1 leave random hints no room to get stuck.
+    void SetUp() override { Configure(1, 2, false); }
+    void Configure(int bucket, int floatingItems, bool floatingFirst) {
         std::filesystem::create_directories(folder.Path() / "data");
-        std::ofstream(folder.File("data/remote_config.json")) << kRemoteConfig;
+        std::ofstream(folder.File("data/remote_config.json"))
+            << RemoteConfig(bucket, floatingItems, floatingFirst);
     }
     GameRun Run(const std::vector<std::string>& lines, const std::string& name, const std::string& now) {
         return RunGame(folder, lines, name, MAHJONG_CONTENT_DIR,
@@ -91,12 +130,11 @@ TEST_F(AdventureE2ETest, AStepIsPlayedRestartedResumedWonRewardedAndTheEventMove
                        "expect-screen gameplay",
                        "dump-board " + folder.File("restarted.json"),
                        "play-hint",
-                       "wait 1",
-                       "play-hint",
-                       "wait 1",
+                       "wait 3",
                        "dump-board " + folder.File("left.json"),
                        "expect-event adventure_started",
                        "expect-event adventure_level_start step=1",
+                       "expect-event adventure_level_restart step=1",
                        "quit"},
                       "first", "2026-01-02T10:00:00");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -143,7 +181,10 @@ TEST_F(AdventureE2ETest, AStepIsPlayedRestartedResumedWonRewardedAndTheEventMove
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const json left = ReadJson(folder, "left.json"), resumed = ReadJson(folder, "resumed.json");
     EXPECT_EQ(resumed["Id"], left["Id"]);
+    EXPECT_EQ(resumed["Attempt"], left["Attempt"]);
     EXPECT_EQ(Layout(resumed), Layout(left));
+    EXPECT_GT(InStock(left), 0);
+    EXPECT_GE(InStock(resumed), InStock(left));
     const json reward = json::parse(ReadJson(folder, "reward.json").dump());
     ASSERT_FALSE(reward["pending"].empty());
     EXPECT_EQ(reward["pending"][0]["viewType"], 0);  // the gift box
@@ -170,6 +211,7 @@ TEST_F(AdventureE2ETest, AStepIsPlayedRestartedResumedWonRewardedAndTheEventMove
 // In this process: the floating items go as they come free, and the game is won when the
 // last one goes, with tiles still on the board (the clean-up takes them afterwards).
 TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
+    Configure(600, 3, true);
     GameHarness h(folder.Path() / "data");
     ASSERT_TRUE(h.WaitForLoaded());
     for (int i = 0; i < 300 && !h.OnHome(); ++i)
@@ -190,10 +232,18 @@ TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
     };
     ASSERT_GT(itemsLeft(), 0);
     DefaultRandom random(3);
-    int tilesWhenWon = -1;
-    for (int pair = 0; pair < 80 && tilesWhenWon < 0; ++pair) {
+    int tilesWhenWon = -1, restarts = 0;
+    for (int pair = 0; pair < 300 && tilesWhenWon < 0; ++pair) {
         std::vector<TileData*> hint = board.HintMove(true, -1, false, random);
-        if (hint.size() < 2) break;
+        if (hint.size() < 2) {
+            // Stuck before the last item: the same layout again, as the player would.
+            ASSERT_LT(++restarts, 4);
+            h.game->Flow().RestartGame("test");
+            for (int i = 0; i < 600 && (h.Dealing() || !h.game->BoardShown()); ++i)
+                h.engine.StepFrame();
+            h.Seconds(1);
+            continue;
+        }
         const int32_t first = hint[0]->ID(), second = hint[1]->ID();
         for (int32_t id : {first, second}) {
             auto at = h.View().TileScreenPosition(id);

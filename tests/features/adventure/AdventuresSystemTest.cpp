@@ -38,7 +38,9 @@ TEST(AdventureEventConfig, EventsAndPausesFollowEachOther) {
         EXPECT_EQ(window.index, c.index) << c.now;
         EXPECT_EQ(window.running, c.running) << c.now;
         EXPECT_EQ(window.nextStart, c.nextStart) << c.now;
-        if (c.index >= 0) EXPECT_EQ(window.end, c.end) << c.now;
+        if (c.index >= 0) {
+            EXPECT_EQ(window.end, c.end) << c.now;
+        }
     }
     EXPECT_EQ(config.ProgressionIdOf(0), "a");
     EXPECT_EQ(config.ProgressionIdOf(3), "b");
