@@ -232,8 +232,9 @@ void UIBehaviour_AdventureMap::ReloadView() {
 void UIBehaviour_AdventureMap::Update() {
     _time += static_cast<float>(_host.GetEngine().Loop().DeltaTime());
     const bool running = _w.system.IsRunning();
+    const bool open = _w.system.Window().running;
     SetFittedText(*_timer,
-                  Format(running ? "adventure_ends_in" : "adventure_starts_in",
+                  Format(open ? "adventure_ends_in" : "adventure_starts_in",
                          {AdventureTimeText(_host, _w.system.SecondsLeft())}),
                   46, 700);
     // The current step breathes gently.
