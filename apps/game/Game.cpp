@@ -129,6 +129,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _adsContext(_platform, _core),
       _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
                   &_initializer.mainInitHandled, &_analyticsService, ReadLevelEvents(engine.GetAssets())}),
+      _adventuresSystem(engine.Clock(), engine.MainDispatcher(), _core.remoteConfigSystem,
+                        _core.levelsRecords.levelsProgressionVariations,
+                        ReadContentDefault<AdventureEventConfig>(_core.content, AdventureKeys::Config)),
       _shellVariables(engine.MainDispatcher()),
       _tileFaceIdVariable(engine.MainDispatcher(), ThemeKeys::TileFaceId, 0),
       _backgroundIdVariable(engine.MainDispatcher(), ThemeKeys::BackgroundId, 0),
@@ -171,7 +174,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                                   Join(_hud.SavedVariables(), _analytics.SavedVariables())),
                              Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()),
                                        Join(_specialOffers.handler.SavedVariables(), _offers.SavedVariables())),
-                                  {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable()}))),
+                                  {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable(),
+                                   &_adventuresSystem.DataVariable()}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -194,6 +198,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _inputsBlocker(_core.inputsHandler.Processes(), nullptr),
       _dailyScreens(
           {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}),
+      _adventureScreens({_shell.screens, _core, _game.boardManager, _adventuresSystem, _themes, _shell.homeScreen,
+                         engine.Haptics()}),
       _offersViews(_shell.screens, _offers, _adsContext.noAds, _storeService),
       _homeOfferButtons(_shell.screens, _shell.homeScreen, _core.homeState, _offers, _adsContext.noAds,
                         _core.playerLevelVariable, _adsContext.delayedCalls) {
@@ -239,6 +245,34 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _daily.Connect(std::move(dailyLinks));
     _daily.onReminderChanged = [this] { ScheduleDailyReminder(); };
     _initializer.mainInitHandled.Subscribe([this] { ScheduleDailyReminder(); });
+    // The adventure event: its levels and rewards go through the adventure gameplay, a won
+    // adventure board counts for its step, and the event follows the clock once a second.
+    _adventures.Connect({&_game.gameplayManager, &_game.boardManager, &_rewards.rewardsHandler, &engine.Haptics(),
+                         &_adventuresSystem});
+    _adventuresSystem.SetGameplay(&_adventures);
+    _adventuresSystem.sendEvent = [this](const std::string& name, EventParameters parameters) {
+        _analytics.SendEvent(name, std::move(parameters));
+    };
+    _core.onGameCompletedEvent.Subscribe([this] {
+        const BoardData& board = _game.boardManager.BoardData();
+        if (board.IsAdventureGame()) _adventuresSystem.OnLevelWon(board.Level, board.ProgressionId);
+    });
+    _core.onGameRestartedEvent.Subscribe([this] {
+        const BoardData& board = _game.boardManager.BoardData();
+        if (board.IsAdventureGame()) _adventuresSystem.OnLevelRestarted(board.Level);
+    });
+    // From the end of loading, so that the launch's own reports come first.
+    _shell.onGameLoadedEvent.Subscribe([this] {
+        _adventuresSystem.Tick();
+        _core.timeUpdater.Register([this] { _adventuresSystem.Tick(); });
+    });
+    _themes.adventureCollectionName = [this]() -> std::string {
+        const std::optional<ProgressionData> step = _adventures.GetProgressionData(
+            _adventuresSystem.CurrentProgressionData().id, _adventuresSystem.CurrentStep());
+        return step ? step->collection_name : std::string();
+    };
+    _adventuresSystem.currentEventChanged.Subscribe([this] { _themes.LoadTilesCollection(); });
+    _hud.win.openAdventure = [this] { _adventureScreens.mapState.Activate(); };
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -333,6 +367,7 @@ void Game::Start() {
     _specialOffers.Enable();
     _offers.Enable();
     _daily.Enable();
+    _adventuresSystem.Enable();
     _game.Enable();
     _powerUps.Enable();
     _hud.Enable();

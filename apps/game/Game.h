@@ -24,6 +24,7 @@
 #include "base/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "features/adventure/AdventureScreens.h"
 #include "features/adventure/AdventuresGameplayLogic.h"
 #include "features/adventure/AdventuresSystem.h"
 #include "features/daily/DailyChallengeHandler.h"
@@ -118,6 +119,8 @@ public:
     AdsContext& Ads() { return _adsContext; }
     DailyChallengeHandler& Daily() { return _daily; }
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
+    AdventuresSystem& Adventure() { return _adventuresSystem; }
+    AdventureScreens& AdventureViews() { return _adventureScreens; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
@@ -192,6 +195,7 @@ private:
     InputsBlocker _inputsBlocker;
     int _inputBlocker = 0;
     DailyChallengeScreens _dailyScreens;
+    AdventureScreens _adventureScreens;
     OffersViews _offersViews;
     HomeOfferButtons _homeOfferButtons;
 

@@ -1,6 +1,9 @@
 #pragma once
-// Stand-in of the framework's river race event. No race runs here; the game's reports are
-// counted so the flow around them can be followed.
+// The river race's side of the game: no race runs. A race needs other players; without an
+// online service its rivals could only be made up, and passing simulated racers off as
+// people is not something this game does. The hooks stay (restart, the no-moves popup's
+// race form, the win screen's cooldown), and the game's reports are counted so the flow
+// around them can be followed.
 #include "gameplay/flow/IRiverRaceSystem.h"
 
 namespace mahjong {

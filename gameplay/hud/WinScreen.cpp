@@ -176,6 +176,7 @@ void WinScreen::OnNextClicked() {
         _gameplayManager.StartGame(GameStartParameters(GameType::Progression, "next"));
     else
         _gameplayManager.LeaveGameplay();
+    if (nextButton == NextButton::Adventure && openAdventure) openAdventure();
 }
 
 void WinScreen::OnMultiplyClicked() {

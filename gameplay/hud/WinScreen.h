@@ -130,6 +130,8 @@ public:
 
     Grove grove;
     ProgressRewards progressRewards;
+    // Opens the adventure map after an adventure win; unset: the next button goes home.
+    std::function<void()> openAdventure;
     // The progress bar of the won board: shown, and the position it shows out of its run
     // (one less until the win is counted).
     bool progressBarShown = false;

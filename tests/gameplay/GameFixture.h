@@ -184,7 +184,8 @@ public:
     NoAdsHandler noAds{dispatcher, timeUpdater, clock};
     AnalyticsHandler analytics{core.playerLevelVariable};
     RiverRaceSystem riverRace;
-    AdventuresSystem adventuresSystem;
+    AdventuresSystem adventuresSystem{clock, dispatcher, core.remoteConfigSystem,
+                                      core.levelsRecords.levelsProgressionVariations};
 
     HeadlessBoardView boardView{clock, core.selectedTileIdVariable, core.inputsHandler, core.settingsHandler};
     HeadlessTileAnimationsHandler animations{tasks, core.inputsHandler, haptics};
