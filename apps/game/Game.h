@@ -32,6 +32,7 @@
 #include "features/rewards/RewardsContext.h"
 #include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
+#include "features/wisdom/WisdomChallengeScreens.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/input/InputsBlocker.h"
@@ -118,6 +119,8 @@ public:
     AdsContext& Ads() { return _adsContext; }
     DailyChallengeHandler& Daily() { return _daily; }
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
+    WisdomChallengeHandler& Wisdom() { return _wisdom; }
+    WisdomChallengeScreens& WisdomScreens() { return _wisdomScreens; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
@@ -134,6 +137,9 @@ private:
     void WatchSaveProblem();
     // Schedules the daily reminder anew, or cancels it when today's day is won.
     void ScheduleDailyReminder();
+    // Schedules the announcement of the next wisdom event anew when it changed.
+    void ScheduleWisdomNotification();
+    void WireWisdom();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
@@ -150,6 +156,9 @@ private:
     TessalyAutoInitializer _initializer;
     GameplayCore _core;
 
+    WisdomChallengeVariable_Configurable _wisdomConfig;
+    OnboardingQuotesVariable_Configurable _quotesConfig;
+    IntVariable _quoteIndexVariable;
     WisdomChallengeHandler _wisdom;
     DailyChallengeVariable_Configurable _dailyConfig;
     DailyChallengeHandler _daily;
@@ -192,11 +201,13 @@ private:
     InputsBlocker _inputsBlocker;
     int _inputBlocker = 0;
     DailyChallengeScreens _dailyScreens;
+    WisdomChallengeScreens _wisdomScreens;
     OffersViews _offersViews;
     HomeOfferButtons _homeOfferButtons;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;
+    int64_t _wisdomNotificationAt = -1;
     int _lateHook = 0;
     int _updateHook = 0;
     Vec2 _screen;
