@@ -406,7 +406,9 @@ void Game::WireWisdom() {
         .completedEvent =
             [this] {
                 const WisdomPlayedChallenge* played = _wisdom.GetPlayedChallengeData();
-                return played && played->IsCompleted() && _wisdom.State() == FeatureState::InProgress;
+                const FeatureState state = _wisdom.State();
+                return played && played->IsCompleted() &&
+                       (state == FeatureState::InProgress || state == FeatureState::Ended);
             },
         .playCompletion = [this] { _wisdomScreens.collection.PlayCompletion(_wisdom.Data().EventId); }};
     _hud.win.pickQuote = [this] { return WinQuotes::Pick(_quotesConfig.Value(), _quoteIndexVariable, _random); };

@@ -120,6 +120,8 @@ public:
     DailyChallengeHandler& Daily() { return _daily; }
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
     WisdomChallengeHandler& Wisdom() { return _wisdom; }
+    Inventory& GetInventory() { return _inventory; }
+    RewardsContext& Rewards() { return _rewards; }
     WisdomChallengeScreens& WisdomScreens() { return _wisdomScreens; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }

@@ -356,6 +356,9 @@ void UIBehaviour_WisdomChallengeCollection::PlayCompletion(const std::string& id
 }
 
 Task<> UIBehaviour_WisdomChallengeCollection::Completion(std::string id) {
+    // A completed event that has not been seen to end ends now, so that the cooldown moves on
+    // to the next event.
+    if (_handler.State() == FeatureState::InProgress) _handler.CheckState();
     _handler.SetState(FeatureState::Cooldown);
     State().Activate();
     co_await NextFrame();
