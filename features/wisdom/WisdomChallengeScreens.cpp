@@ -287,9 +287,10 @@ void UIBehaviour_WisdomChallengeCollection::Rebuild() {
         item.root = Node::Create(fmt::format("item_{}", i));
         item.button = MakeButton(art, fmt::format("event_{}", i), {900, 400}, ShellColors::CreamDark, "", 40);
         item.button->onClick = [this, id = item.id] {
-            if (const WisdomPlayedChallenge* played = _handler.GetPlayedChallengeData(id);
-                played && played->IsCompleted())
-                _handler.ShowDetailedInfoForCollection(id);
+            const WisdomPlayedChallenge* played = _handler.GetPlayedChallengeData(id);
+            if (!played || !played->IsCompleted()) return;
+            if (Item* found = Find(id); found && info) info->FlyFrom(found->trophy->Position());
+            _handler.ShowDetailedInfoForCollection(id);
         };
         item.root->AddChild(item.button);
         Register(fmt::format("event_{}", i), item.button);
@@ -320,6 +321,18 @@ void UIBehaviour_WisdomChallengeCollection::Activated() {
 
 void UIBehaviour_WisdomChallengeCollection::Deactivated() {
     PageDeactivated();
+    if (_pulsing) {
+        _host.GetEngine().Tweens().KillTweensOf(_pulsing.get());
+        _pulsing->SetLocalScale(1);
+        _pulsing.reset();
+    }
+}
+
+UIBehaviour_WisdomChallengeCollection::Item* UIBehaviour_WisdomChallengeCollection::Find(
+    const std::string& id) {
+    for (Item& item : _items)
+        if (item.id == id) return &item;
+    return nullptr;
 }
 
 void UIBehaviour_WisdomChallengeCollection::Relabel() {
@@ -367,12 +380,21 @@ Task<> UIBehaviour_WisdomChallengeCollection::Completion(std::string id) {
     for (size_t i = 0; i < _items.size(); ++i)
         if (_items[i].id == id)
             _list->ScrollTo(std::min(_list->MaxScroll(), std::max(0.0f, static_cast<float>(i) * 450 - 550)));
+    Item* item = Find(id);
+    if (item && info) info->FlyFrom(item->trophy->Position());
     _handler.ShowDetailedInfoForCollection(id);
+    TweenManager& tweens = _host.GetEngine().Tweens();
     _root->SetAlpha(0);
     co_await Delay(0.5);
-    _host.GetEngine().Tweens().Fade(_root, 1, 1.0f);
+    tweens.Fade(_root, 1, 1.0f);
     co_await Delay(1.0);
     _handler.OpenPendingRewards();
+    // The completed trophy's item is lit and pulses until the collection closes.
+    if ((item = Find(id))) {
+        _pulsing = item->button;
+        SetButtonColor(*_pulsing, ShellColors::Gold);
+        tweens.Scale(_pulsing, 1.1f, 0.5f)->SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    }
 }
 
 // --- info popup ---
@@ -405,8 +427,23 @@ void UIView_WisdomCollectionInfo::Build() {
 }
 
 void UIView_WisdomCollectionInfo::Activated() {
-    _view->Show(&_host.GetEngine().Tweens());
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    _view->Show(&tweens);
     Relabel();
+    _closing.Cancel();
+    const Vec3 rest{0, 170, 0};
+    tweens.KillTweensOf(_trophy.get());
+    _trophy->SetLocalPosition(rest);
+    _trophy->SetLocalScale(1);
+    _flightBack.reset();
+    if (_flightFrom && _trophy->Parent()) {
+        _flightBack = _flightFrom;
+        _trophy->SetLocalPosition(_trophy->Parent()->InverseTransformPoint(*_flightFrom));
+        _trophy->SetLocalScale(0.7f);
+        tweens.LocalMove(_trophy, rest, 0.5f)->SetEase(Ease::OutCubic);
+        tweens.Scale(_trophy, 1, 0.5f)->SetEase(Ease::OutCubic);
+    }
+    _flightFrom.reset();
 }
 
 void UIView_WisdomCollectionInfo::Deactivated() {
@@ -426,7 +463,20 @@ void UIView_WisdomCollectionInfo::Relabel() {
 
 void UIView_WisdomCollectionInfo::OnClose() {
     UISystem& ui = _host.GetUISystem();
-    if (ui.IsCurrent(State())) ui.Back();
+    if (!ui.IsCurrent(State()) || !_closing.IsDone()) return;
+    if (!_flightBack || !_trophy->Parent()) {
+        ui.Back();
+        return;
+    }
+    // The trophy flies back to its item before the popup goes.
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    tweens.LocalMove(_trophy, _trophy->Parent()->InverseTransformPoint(*_flightBack), 0.4f)
+        ->SetEase(Ease::InCubic);
+    tweens.Scale(_trophy, 0.7f, 0.4f);
+    _flightBack.reset();
+    _closing = _host.GetEngine().Tasks().DelayedCall(0.4, [this] {
+        if (_host.GetUISystem().IsCurrent(State())) _host.GetUISystem().Back();
+    });
 }
 
 // --- piece message ---
@@ -705,6 +755,7 @@ WisdomChallengeScreens::WisdomChallengeScreens(Wiring w)
     w.host.Add(message);
     w.host.Add(result);
     WisdomChallengeHandler& handler = w.handler;
+    collection.info = &info;
     handler.CollectionInfoId().Subscribe([&handler] {
         if (!handler.CollectionInfoId().Value().empty()) handler.InfoState().Activate();
     });

@@ -22,6 +22,8 @@
 
 namespace mahjong {
 
+class UIView_WisdomCollectionInfo;
+
 // A trophy cut into its twelve pieces, four by three; uncollected pieces stay covered.
 class UIView_WisdomProgressView {
 public:
@@ -128,6 +130,8 @@ public:
     bool CompletionRunning() const { return !_completion.IsDone(); }
     // The texts shown on the items, for tests: "" for hidden items.
     std::vector<std::string> ItemCounters() const;
+    // Where the trophy flights go.
+    UIView_WisdomCollectionInfo* info = nullptr;
 
 protected:
     void Build() override;
@@ -147,11 +151,13 @@ private:
     };
     void Rebuild();
     Task<> Completion(std::string id);
+    Item* Find(const std::string& id);
 
     WisdomChallengeHandler& _handler;
     UIScrollList::Ptr _list;
     std::vector<Item> _items;
     Task<> _completion;
+    UIButton::Ptr _pulsing;
 };
 
 // The info popup of one event; opens whenever the handler's info id is set.
@@ -159,6 +165,9 @@ class UIView_WisdomCollectionInfo final : public ShellScreen {
 public:
     UIView_WisdomCollectionInfo(ScreenHost& host, WisdomChallengeHandler& handler);
     void OnClose();
+    // The next opening flies the trophy in from there (a collection item's world position),
+    // and closing flies it back.
+    void FlyFrom(Vec3 world) { _flightFrom = world; }
 
 protected:
     void Build() override;
@@ -173,6 +182,9 @@ private:
     UILabel::Ptr _text;
     SpriteNode::Ptr _trophy;
     UIButton::Ptr _close;
+    std::optional<Vec3> _flightFrom;
+    std::optional<Vec3> _flightBack;
+    Task<> _closing;
 };
 
 // Over the board when the wisdom pair is matched: presents the piece, then hands the held
