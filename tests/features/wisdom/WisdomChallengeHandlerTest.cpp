@@ -372,6 +372,25 @@ TEST_F(WisdomChallengeTest, ASavedGameCarriesOn) {
     EXPECT_EQ(loaded.GetState(), FeatureState::InProgress);
 }
 
+TEST_F(WisdomChallengeTest, CollectionItemsByEvent) {
+    using Look = UIBehaviour_WisdomChallengeCollection::ItemLook;
+    const auto look = [this](const char* id) {
+        return UIBehaviour_WisdomChallengeCollection::LookOf(handler, id);
+    };
+    Unlock();
+    EXPECT_EQ(look("crane"), Look::Current);
+    EXPECT_EQ(look("lotus"), Look::Locked) << "never played";
+    for (int k = 0; k < 12; ++k)
+        handler.OnGameCompleted(WonBoard(k));
+    EXPECT_EQ(look("crane"), Look::Finished) << "completed";
+    // An event no longer configured is hidden, whatever its record.
+    WisdomChallengeConfig cfg = Config();
+    cfg.events.erase(cfg.events.begin());
+    config.Value(cfg);
+    EXPECT_EQ(look("crane"), Look::Hidden);
+    EXPECT_EQ(look("nothing"), Look::Hidden);
+}
+
 TEST(WinQuotes, OnboardingFirstThenRegularQuotesNotExcluded) {
     Dispatcher dispatcher;
     IntVariable index(dispatcher, "index", 0);

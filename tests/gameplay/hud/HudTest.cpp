@@ -197,6 +197,29 @@ TEST_F(HudWinTest, AWatchedAdPaysTheCollectedTilesAgainAndFreesTheNextButtons) {
               "double_tiles_level_" + std::to_string(app.core.playerLevelVariable.Value()));
 }
 
+TEST_F(HudWinTest, AWonPieceShowsItsResultThenPaysTheChestAndPlaysTheCompletionOnce) {
+    int completed = 0, chests = 0, completions = 0;
+    win.wisdom = {.onGameCompleted = [&]() -> std::optional<int> { ++completed; return 4; },
+                  .claimDuplicates = [&] { ++chests; },
+                  .isDuplicate = [](int piece) { return piece == 4; },
+                  .completedEvent = [] { return true; },
+                  .playCompletion = [&] { ++completions; }};
+    win.pickQuote = [] { return std::string("win_quote_9"); };
+    Win();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(win.wisdomPiece, 4);
+    EXPECT_EQ(win.quoteKey, "win_quote_9");
+    app.frames.Advance(2.5);
+    EXPECT_TRUE(win.wisdomResultShown);
+    EXPECT_EQ(chests, 0) << "the result shows for two seconds first";
+    // A tap hurries the sequence: what the piece pays still follows, once.
+    win.SetFinalState();
+    app.frames.Advance(3);
+    EXPECT_EQ(chests, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(win.step, WinScreen::Step::Done);
+}
+
 struct NoOfferCase {
     const char* name;
     bool groveOpen;
