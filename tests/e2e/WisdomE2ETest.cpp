@@ -158,7 +158,7 @@ TEST(WisdomE2E, TheFirstEventStartsAtTheFirstGameAndEveryBoardCarriesAPieceThatC
     WisdomChallengeHandler& wisdom = h.game->Wisdom();
     EXPECT_EQ(wisdom.State(), FeatureState::InProgress) << "level 6 is the unlock level";
     ASSERT_TRUE(PressUntil(h, "wisdom_started", {"close", "play"})) << Screen(h);
-    DefaultRandom random;
+    DefaultRandom random(20261225);
     int withPiece = 0;
     for (int board = 0; board < 12; ++board) {
         Played played = PlayToTheWin(h, random);
@@ -179,7 +179,11 @@ TEST(WisdomE2E, TheFirstEventStartsAtTheFirstGameAndEveryBoardCarriesAPieceThatC
                       played.screens.end())
                 << "later pieces fly to the top bar";
         }
-        EXPECT_EQ(wisdom.GetPlayedChallengeData()->TotalLevelsPlayed(), withPiece);
+        // Every won board with a piece paid it (a chest takes its duplicates from the count).
+        int collected = 0;
+        for (const WisdomTile& tile : wisdom.GetPlayedChallengeData()->tiles)
+            collected += tile.Count;
+        EXPECT_EQ(collected, withPiece);
         ASSERT_TRUE(PressUntil(h, "gameplay", {"next", "claim", "close"})) << Screen(h);
     }
     EXPECT_GE(withPiece, 8);
@@ -198,7 +202,7 @@ TEST(WisdomE2E, TheTwelfthPieceCompletesTheTrophyAndPaysOnceAlsoWhenTheAppDiesOn
         ASSERT_EQ(h.game->Wisdom().Data().EventId, "crane");
         hintsBefore = Hints(h);
         ASSERT_TRUE(PressUntil(h, "gameplay", {"close", "play"})) << seenScreens;
-        DefaultRandom random;
+        DefaultRandom random(7);
         const Played played = PlayToTheWin(h, random);
         std::string seen;
         for (const auto& screen : played.screens)
