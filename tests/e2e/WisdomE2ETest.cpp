@@ -313,10 +313,14 @@ TEST(WisdomE2E, TheBinaryDealsThePieceAndLogsItsFind) {
     EXPECT_EQ(wisdomTiles, 2);
 
     std::ifstream log(folder.File("events.jsonl"));
-    bool found = false;
+    bool found = false, announced = false;
     while (std::getline(log, line)) {
         json event = json::parse(line, nullptr, false);
-        if (event.is_discarded() || event["name"] != "ancestors_piece_found") continue;
+        if (event.is_discarded()) continue;
+        if (event["kind"] == "notification" && event["name"] == "scheduled" &&
+            event["params"][0][1] == WisdomChallengeHandler::NotificationId)
+            announced = true;
+        if (event["name"] != "ancestors_piece_found") continue;
         found = true;
         std::map<std::string, json> params;
         for (const json& pair : event["params"])
@@ -326,6 +330,7 @@ TEST(WisdomE2E, TheBinaryDealsThePieceAndLogsItsFind) {
         EXPECT_EQ(std::count(pool.begin(), pool.end(), ','), 11) << pool;
     }
     EXPECT_TRUE(found);
+    EXPECT_TRUE(announced) << "the next event's notification";
 }
 
 }  // namespace
