@@ -348,6 +348,42 @@ TEST_F(HudTest, TheTopBarCountsTheFreePairsAndTheLevel) {
     EXPECT_EQ(GameplayTopBar::LevelText("Level", 10), "Level 11");
 }
 
+TEST_F(HudTest, TheTopBarGivesANewWisdomPieceInTheStockItsPlace) {
+    Deal(kRowAndStack);
+    BoardData& board = app.boardData();
+    board.Tiles[0].Initialize(TileType::WisdomChallenge, 6);
+    board.Tiles[4].Initialize(TileType::WisdomChallenge, 6);
+    game.hud.topBar.isWisdomPieceNew = [](int piece) { return piece == 6; };
+    game.hud.topBar.ReloadView();
+    EXPECT_FALSE(game.hud.topBar.showsWisdomTile) << "still on the board";
+    board.MoveTilesToStock({&board.Tiles[0], &board.Tiles[4]});
+    game.hud.topBar.ReloadView();
+    EXPECT_TRUE(game.hud.topBar.showsWisdomTile);
+    EXPECT_EQ(game.hud.topBar.wisdomPiece, 6);
+    game.hud.topBar.isWisdomPieceNew = [](int) { return false; };
+    game.hud.topBar.ReloadView();
+    EXPECT_FALSE(game.hud.topBar.showsWisdomTile) << "a piece found before";
+}
+
+TEST_F(HudTest, TheFirstWisdomEventGivesTheStartQueueAMomentMore) {
+    // From the board's readiness to the starter pack's turn, with one event played and two.
+    std::vector<double> waited;
+    double ready = 0;
+    int played = 1;
+    Subscription subscription =
+        app.core.onGameplayReadyEvent.SubscribeScoped([&] { ready = app.clock.RealtimeSeconds(); });
+    game.hud.readyQueue.popups.wisdomPlayedChallenges = [&] { return played; };
+    game.hud.readyQueue.popups.starterPackPopup = [&] {
+        waited.push_back(app.clock.RealtimeSeconds() - ready);
+        return false;
+    };
+    Deal(kRowAndStack);
+    played = 2;
+    Deal(kRowAndStack);
+    ASSERT_EQ(waited.size(), 2u);
+    EXPECT_NEAR(waited[0] - waited[1], 0.2, 0.05);
+}
+
 TEST_F(HudTest, TheStartQueueEndsWithTheTutorialOnceNoPopupIsOpen) {
     int asked = 0;
     game.hud.readyQueue.popups.starterPackPopup = [&] {
