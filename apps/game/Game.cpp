@@ -135,8 +135,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _quotesConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::OnboardingQuotes,
                     ReadContentDefault<OnboardingQuotesConfig>(_core.content, ConfigKeys::OnboardingQuotes)),
       _quoteIndexVariable(engine.MainDispatcher(), WisdomChallengeKeys::OnboardingQuoteIndex, 0),
-      _wisdom(engine.Clock(), engine.MainDispatcher(), _core.timeUpdater, _core.uiSystem, _wisdomConfig, _random,
-              WisdomEventAssets()),
+      _wisdom(engine.Clock(), engine.MainDispatcher(), _core.timeUpdater, _core.uiSystem, _wisdomConfig,
+              _random, WisdomEventAssets()),
       _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
                    ReadContentDefault<DailyChallengeConfig>(_core.content, ConfigKeys::DailyChallenge)),
       _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig,
@@ -385,7 +385,8 @@ void Game::WireWisdom() {
     links.sendEnded = [this](const std::string& status, int found, int hours) {
         _analytics.SendWisdomChallengeEndedEvent(status, found, hours);
     };
-    links.sendPieceFound = [this](int id, const std::string& type, int total, const std::string& pool, int played) {
+    links.sendPieceFound = [this](int id, const std::string& type, int total, const std::string& pool,
+                                  int played) {
         _analytics.SendWisdomChallengePieceFoundEvent(id, type, total, pool, played);
     };
     _wisdom.Connect(std::move(links));
@@ -398,11 +399,17 @@ void Game::WireWisdom() {
     GameplayReadyQueue::Popups& popups = _hud.readyQueue.popups;
     popups.wisdomEndedPopup = [this] { return _wisdom.TryShowEndedPopup(); };
     popups.wisdomStartedPopup = [this] { return _wisdom.TryShowStartedPopup(); };
-    popups.wisdomPlayedChallenges = [this] { return static_cast<int>(_wisdom.Data().PlayedChallenges.size()); };
+    popups.wisdomPlayedChallenges = [this] {
+        return static_cast<int>(_wisdom.Data().PlayedChallenges.size());
+    };
     _hud.win.wisdom = {
         .onGameCompleted = [this] { return _wisdom.OnGameCompleted(_game.boardManager.BoardData()); },
         .claimDuplicates = [this] { _wisdom.TryClaimDuplicateRewards(); },
-        .isDuplicate = [this](int id) { const WisdomTile* tile = _wisdom.GetTile(id); return tile && tile->Count > 1; },
+        .isDuplicate =
+            [this](int id) {
+                const WisdomTile* tile = _wisdom.GetTile(id);
+                return tile && tile->Count > 1;
+            },
         .completedEvent =
             [this] {
                 const WisdomPlayedChallenge* played = _wisdom.GetPlayedChallengeData();
@@ -411,7 +418,9 @@ void Game::WireWisdom() {
                        (state == FeatureState::InProgress || state == FeatureState::Ended);
             },
         .playCompletion = [this] { _wisdomScreens.collection.PlayCompletion(_wisdom.Data().EventId); }};
-    _hud.win.pickQuote = [this] { return WinQuotes::Pick(_quotesConfig.Value(), _quoteIndexVariable, _random); };
+    _hud.win.pickQuote = [this] {
+        return WinQuotes::Pick(_quotesConfig.Value(), _quoteIndexVariable, _random);
+    };
     _hud.topBar.isWisdomPieceNew = [this](int id) {
         const WisdomTile* tile = _wisdom.GetTile(id);
         return _wisdom.State() == FeatureState::InProgress && tile && !tile->IsCollected;

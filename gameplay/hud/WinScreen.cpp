@@ -157,7 +157,8 @@ Task<> WinScreen::WisdomStep() {
 void WinScreen::WisdomFollowUp() {
     if (_wisdomFollowedUp) return;
     _wisdomFollowedUp = true;
-    if (wisdom.isDuplicate && wisdom.isDuplicate(wisdomPiece) && wisdom.claimDuplicates) wisdom.claimDuplicates();
+    if (wisdom.isDuplicate && wisdom.isDuplicate(wisdomPiece) && wisdom.claimDuplicates)
+        wisdom.claimDuplicates();
     if (wisdom.completedEvent && wisdom.completedEvent() && wisdom.playCompletion) wisdom.playCompletion();
 }
 

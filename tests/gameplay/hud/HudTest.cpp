@@ -199,7 +199,10 @@ TEST_F(HudWinTest, AWatchedAdPaysTheCollectedTilesAgainAndFreesTheNextButtons) {
 
 TEST_F(HudWinTest, AWonPieceShowsItsResultThenPaysTheChestAndPlaysTheCompletionOnce) {
     int completed = 0, chests = 0, completions = 0;
-    win.wisdom = {.onGameCompleted = [&]() -> std::optional<int> { ++completed; return 4; },
+    win.wisdom = {.onGameCompleted = [&]() -> std::optional<int> {
+                      ++completed;
+                      return 4;
+                  },
                   .claimDuplicates = [&] { ++chests; },
                   .isDuplicate = [](int piece) { return piece == 4; },
                   .completedEvent = [] { return true; },
