@@ -10,12 +10,21 @@
 
 #include "app/storage/SqlitePreferencesStore.h"
 #include "apps/game/EventScriptCommands.h"
+#include "features/wisdom/WinQuotes.h"
 #include "levels/LevelsRecords.h"
 #include "base/Log.h"
 
 namespace mahjong {
 
 namespace {
+
+// The events whose pictures the game ships (content/art/wisdom).
+std::vector<WisdomChallengeAssets> WisdomEventAssets() {
+    std::vector<WisdomChallengeAssets> assets;
+    for (const char* id : {"crane", "lotus", "mountain", "dragon"})
+        assets.push_back(WisdomChallengeAssets::For(id));
+    return assets;
+}
 
 std::vector<ReactiveVariableBase*> Join(std::vector<ReactiveVariableBase*> variables,
                                         const std::vector<ReactiveVariableBase*>& more) {
@@ -121,6 +130,13 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                 _sounds,
                 engine.GetAssets().ContentRoot().string()},
       _core(_platform),
+      _wisdomConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::WisdomChallenge,
+                    ReadContentDefault<WisdomChallengeConfig>(_core.content, ConfigKeys::WisdomChallenge)),
+      _quotesConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::OnboardingQuotes,
+                    ReadContentDefault<OnboardingQuotesConfig>(_core.content, ConfigKeys::OnboardingQuotes)),
+      _quoteIndexVariable(engine.MainDispatcher(), WisdomChallengeKeys::OnboardingQuoteIndex, 0),
+      _wisdom(engine.Clock(), engine.MainDispatcher(), _core.timeUpdater, _core.uiSystem, _wisdomConfig,
+              _random, WisdomEventAssets()),
       _dailyConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::DailyChallenge,
                    ReadContentDefault<DailyChallengeConfig>(_core.content, ConfigKeys::DailyChallenge)),
       _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig,
@@ -175,7 +191,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                              Join(Join(Join(_adsContext.SavedVariables(), _rewards.SavedVariables()),
                                        Join(_specialOffers.handler.SavedVariables(), _offers.SavedVariables())),
                                   {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable(),
-                                   &_adventuresSystem.DataVariable()}))),
+                                   &_adventuresSystem.DataVariable(), &_wisdom.DataVariable(), &_wisdom.Timer(),
+                                   &_quoteIndexVariable}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -200,6 +217,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
           {_shell.screens, _core, _game.boardManager, _daily, _themes, _shell.homeScreen, engine.Haptics()}),
       _adventureScreens({_shell.screens, _core, _game.boardManager, _adventuresSystem, _themes, _shell.homeScreen,
                          engine.Haptics()}),
+      _wisdomScreens({_shell.screens, _core, _game.boardManager, _wisdom, _themes, _shell.homeScreen,
+                      engine.Haptics(), _hud.win, _hud.topBar}),
       _offersViews(_shell.screens, _offers, _adsContext.noAds, _storeService),
       _homeOfferButtons(_shell.screens, _shell.homeScreen, _core.homeState, _offers, _adsContext.noAds,
                         _core.playerLevelVariable, _adsContext.delayedCalls) {
@@ -273,6 +292,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     };
     _adventuresSystem.currentEventChanged.Subscribe([this] { _themes.LoadTilesCollection(); });
     _hud.win.openAdventure = [this] { _adventureScreens.mapState.Activate(); };
+    WireWisdom();
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
     _themes.activeBoard = [this]() -> const BoardData* { return &_game.boardManager.BoardData(); };
@@ -362,6 +382,9 @@ Game::~Game() {
 void Game::Start() {
     _core.Enable();
     _dailyConfig.Enable();
+    _wisdomConfig.Enable();
+    _quotesConfig.Enable();
+    _wisdom.Enable();
     _adsContext.Enable();
     _rewards.Enable();
     _specialOffers.Enable();
@@ -384,6 +407,82 @@ void Game::Start() {
     _initializer.AddMainSystem(_core.remoteConfigSystem);
     _initializer.AddMainSystem(_core.uiSystem);
     _initializer.Start();
+}
+
+void Game::WireWisdom() {
+    WisdomChallengeHandler::Links links;
+    links.playerLevel = &_core.playerLevelVariable;
+    links.analytics = &_analytics;
+    links.rewards = &_rewards.rewardsHandler;
+    links.activeBoard = [this] { return &_game.boardManager.BoardData(); };
+    links.mainSystemsInitialized = [this] { return _initializer.MainSystemsInitialized(); };
+    links.localize = [this](const std::string& key) { return _shell.screens.Text(key); };
+    links.sendStarted = [this] { _analytics.SendWisdomChallengeStartedEvent(); };
+    links.sendEnded = [this](const std::string& status, int found, int hours) {
+        _analytics.SendWisdomChallengeEndedEvent(status, found, hours);
+    };
+    links.sendPieceFound = [this](int id, const std::string& type, int total, const std::string& pool,
+                                  int played) {
+        _analytics.SendWisdomChallengePieceFoundEvent(id, type, total, pool, played);
+    };
+    _wisdom.Connect(std::move(links));
+    _analytics.wisdomEventId = [this] { return _wisdom.Data().EventId; };
+    _wisdom.onDataSaved = [this] { ScheduleWisdomNotification(); };
+    _initializer.mainInitHandled.Subscribe([this] {
+        _wisdom.Initialize();
+        ScheduleWisdomNotification();
+    });
+    GameplayReadyQueue::Popups& popups = _hud.readyQueue.popups;
+    popups.wisdomEndedPopup = [this] { return _wisdom.TryShowEndedPopup(); };
+    popups.wisdomStartedPopup = [this] { return _wisdom.TryShowStartedPopup(); };
+    popups.wisdomPlayedChallenges = [this] {
+        return static_cast<int>(_wisdom.Data().PlayedChallenges.size());
+    };
+    _hud.win.wisdom = {
+        .onGameCompleted = [this] { return _wisdom.OnGameCompleted(_game.boardManager.BoardData()); },
+        .claimDuplicates = [this] { _wisdom.TryClaimDuplicateRewards(); },
+        .isDuplicate =
+            [this](int id) {
+                const WisdomTile* tile = _wisdom.GetTile(id);
+                return tile && tile->Count > 1;
+            },
+        .completedEvent =
+            [this] {
+                const WisdomPlayedChallenge* played = _wisdom.GetPlayedChallengeData();
+                const FeatureState state = _wisdom.State();
+                return played && played->IsCompleted() &&
+                       (state == FeatureState::InProgress || state == FeatureState::Ended);
+            },
+        .playCompletion = [this] { _wisdomScreens.collection.PlayCompletion(_wisdom.Data().EventId); }};
+    _hud.win.pickQuote = [this] {
+        return WinQuotes::Pick(_quotesConfig.Value(), _quoteIndexVariable, _random);
+    };
+    _hud.topBar.isWisdomPieceNew = [this](int id) {
+        const WisdomTile* tile = _wisdom.GetTile(id);
+        return _wisdom.State() == FeatureState::InProgress && tile && !tile->IsCollected;
+    };
+    _themes.wisdomChallengeDarkIcon = [this]() -> std::optional<Sprite> {
+        const WisdomChallengeAssets* assets = _wisdom.GetAssets(_wisdom.Data().EventId);
+        if (!assets) return std::nullopt;
+        return _engine.GetAssets().LoadSprite(UIView_WisdomProgressView::Atlas, assets->DarkIcon);
+    };
+    _themes.isRareWisdomTile = [this](const TileData& tile) {
+        const WisdomTile* piece = _wisdom.GetTile(tile.Value());
+        return piece && piece->IsRare;
+    };
+}
+
+void Game::ScheduleWisdomNotification() {
+    const std::optional<ManagedLocalNotification> next = _wisdom.NextEventNotification();
+    const int64_t at = next ? _engine.Clock().UtcNow() + next->delaySeconds : 0;
+    // Saves come often; the device is asked again only when the moment changes.
+    if (std::llabs(at - _wisdomNotificationAt) < 2) return;
+    _wisdomNotificationAt = at;
+    if (!next) {
+        _notifications.Cancel(WisdomChallengeHandler::NotificationId);
+        return;
+    }
+    _notifications.Schedule({WisdomChallengeHandler::NotificationId, next->title, next->message, at});
 }
 
 void Game::ScheduleDailyReminder() {

@@ -33,6 +33,7 @@
 #include "features/rewards/RewardsContext.h"
 #include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
+#include "features/wisdom/WisdomChallengeScreens.h"
 #include "gameplay/flow/GameplayContext.h"
 #include "gameplay/hud/HudContext.h"
 #include "gameplay/input/InputsBlocker.h"
@@ -121,6 +122,10 @@ public:
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
     AdventuresSystem& Adventure() { return _adventuresSystem; }
     AdventureScreens& AdventureViews() { return _adventureScreens; }
+    WisdomChallengeHandler& Wisdom() { return _wisdom; }
+    Inventory& GetInventory() { return _inventory; }
+    RewardsContext& Rewards() { return _rewards; }
+    WisdomChallengeScreens& WisdomScreens() { return _wisdomScreens; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
@@ -137,6 +142,9 @@ private:
     void WatchSaveProblem();
     // Schedules the daily reminder anew, or cancels it when today's day is won.
     void ScheduleDailyReminder();
+    // Schedules the announcement of the next wisdom event anew when it changed.
+    void ScheduleWisdomNotification();
+    void WireWisdom();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 
@@ -153,6 +161,9 @@ private:
     TessalyAutoInitializer _initializer;
     GameplayCore _core;
 
+    WisdomChallengeVariable_Configurable _wisdomConfig;
+    OnboardingQuotesVariable_Configurable _quotesConfig;
+    IntVariable _quoteIndexVariable;
     WisdomChallengeHandler _wisdom;
     DailyChallengeVariable_Configurable _dailyConfig;
     DailyChallengeHandler _daily;
@@ -196,11 +207,13 @@ private:
     int _inputBlocker = 0;
     DailyChallengeScreens _dailyScreens;
     AdventureScreens _adventureScreens;
+    WisdomChallengeScreens _wisdomScreens;
     OffersViews _offersViews;
     HomeOfferButtons _homeOfferButtons;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;
+    int64_t _wisdomNotificationAt = -1;
     int _lateHook = 0;
     int _updateHook = 0;
     Vec2 _screen;

@@ -48,6 +48,10 @@ Task<> GameplayReadyQueue::Run() {
     wisdomPopup = Ask(popups.wisdomStartedPopup) || wisdomPopup;
     co_await NextFrame();
     co_await WaitUnpaused();
+    if (popups.wisdomPlayedChallenges && popups.wisdomPlayedChallenges() == 1) {
+        co_await Delay(0.2);
+        co_await WaitUnpaused();
+    }
 
     anyPopup = anyPopup || wisdomPopup;
     if (_core.completedLevelsInSessionVariable.Value() != 0 && !wisdomPopup) {

@@ -21,6 +21,8 @@ public:
         std::function<void()> askForReview;
         std::function<bool()> wisdomEndedPopup;
         std::function<bool()> wisdomStartedPopup;
+        // The wisdom challenge's played events: the first one gets a moment more.
+        std::function<int()> wisdomPlayedChallenges;
         std::function<bool()> riverRaceEndedPopup;
         std::function<bool()> riverRaceStartedPopup;
         std::function<void()> trySpecialAdOffers;

@@ -45,6 +45,9 @@ void GameplayTopBar::ReloadView() {
         std::any_of(board.Tiles.begin(), board.Tiles.end(),
                     [](const TileData& tile) { return tile.IsDailyChallenge() && tile.IsInStock(); });
     dailyProgress = fmt::format("{}/1", dailyTileInStock ? 1 : 0);
+    const TileData* wisdomTile = showsProgression ? board.WisdomChallengeTile() : nullptr;
+    showsWisdomTile = wisdomTile && isWisdomPieceNew && isWisdomPieceNew(wisdomTile->Value());
+    wisdomPiece = showsWisdomTile ? wisdomTile->Value() : -1;
     if (showsDaily && board.Level > 1000) {
         const DateTime day =
             DateTime::FromUnixSeconds(DateTime::FromCivil(board.Level / 1000, 1, 1).unixSeconds +

@@ -2,6 +2,7 @@
 // The top bar and the level text: the level, the free pairs left and the collected tiles
 // (progression), the day (daily). Texts are localisation keys with their arguments; the
 // view formats them. Refreshes on every board change.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Daily: the board's day, from its level number (year * 1000 + day of the year).
     int dailyDay = 0;
     int dailyMonth = 0;
+    // Progression: the board's wisdom tile is in the stock and its piece is new to the
+    // event; the level text gives way to the piece.
+    bool showsWisdomTile = false;
+    int wisdomPiece = -1;
+    // Whether a piece has not been collected in the running event; unset: no event.
+    std::function<bool(int)> isWisdomPieceNew;
 
 private:
     BoardManager& _boardManager;

@@ -53,6 +53,12 @@ void WinScreen::OnShown() {
     _adPending = false;
     board.RewardsClaimed = true;
     ++runs;
+    wisdomResultShown = false;
+    wisdomPiece = -1;
+    if (wisdom.onGameCompleted) {
+        if (std::optional<int> piece = wisdom.onGameCompleted()) wisdomPiece = *piece;
+    }
+    _wisdomFollowedUp = wisdomPiece < 0;
     ReloadQuoteView();
     ReloadButtonsView();
     ReloadProgressBar(board);
@@ -60,7 +66,7 @@ void WinScreen::OnShown() {
 }
 
 void WinScreen::ReloadQuoteView() {
-    quoteKey = fmt::format("win_quote_{}", _random.Range(1, TotalQuotes + 1));
+    quoteKey = pickQuote ? pickQuote() : fmt::format("win_quote_{}", _random.Range(1, TotalQuotes + 1));
 }
 
 bool WinScreen::GroveOpenForThisBoard() const {
@@ -110,6 +116,7 @@ Task<> WinScreen::Sequence() {
     Enter(Step::RiverRace);
     Enter(Step::GroveTiles);
     Enter(Step::WisdomResult);
+    co_await WisdomStep();
     Enter(Step::ProgressRewards);
     co_await ProgressRewardsStep();
     Enter(Step::NextButtons);
@@ -137,6 +144,24 @@ Task<> WinScreen::ProgressRewardsStep() {
     progressRewards.openChest(level);
 }
 
+Task<> WinScreen::WisdomStep() {
+    if (wisdomPiece < 0) co_return;
+    wisdomResultShown = true;
+    co_await Wait(2.0);
+    WisdomFollowUp();
+    // A chest or the collection opened over the screen: on when the player is back.
+    co_await NextFrame();
+    co_await WaitUntil([this] { return _uiSystem.IsCurrent(_winState); });
+}
+
+void WinScreen::WisdomFollowUp() {
+    if (_wisdomFollowedUp) return;
+    _wisdomFollowedUp = true;
+    if (wisdom.isDuplicate && wisdom.isDuplicate(wisdomPiece) && wisdom.claimDuplicates)
+        wisdom.claimDuplicates();
+    if (wisdom.completedEvent && wisdom.completedEvent() && wisdom.playCompletion) wisdom.playCompletion();
+}
+
 void WinScreen::ShowNextButtons() {
     const DelayNoAdOptionData& delay = _delayConfig.Value();
     if (offerShown && delay.enable_level_end_reward && delay.delay_seconds_level_end_reward > 0) {
@@ -161,6 +186,9 @@ void WinScreen::SetFinalState() {
     if (_sequence.IsDone()) return;
     _sequence.Cancel();
     step = Step::Done;
+    // The piece's result and what it pays are not skipped.
+    wisdomResultShown = wisdomPiece >= 0;
+    WisdomFollowUp();
     // The hold of the next buttons is not part of the sequence: it runs its course.
     if (!buttonsShown && _buttonsDelay.IsDone()) ShowNextButtons();
 }

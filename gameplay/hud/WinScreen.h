@@ -9,6 +9,7 @@
 // that the offer is seen first.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,19 @@ public:
         std::function<int(int)> levels;
         // Winning this level completes its run: the chest opens.
         std::function<void(int)> openChest;
+    };
+
+    // What the win screen asks of the wisdom challenge. Without `onGameCompleted` no board
+    // pays a piece.
+    struct Wisdom {
+        // The won board is told once; the piece it paid, if any.
+        std::function<std::optional<int>()> onGameCompleted;
+        // After the result of a duplicate: the duplicates chest when enough were found.
+        std::function<void()> claimDuplicates;
+        std::function<bool(int)> isDuplicate;
+        // The piece completed the event: the collection plays its completion.
+        std::function<bool()> completedEvent;
+        std::function<void()> playCompletion;
     };
 
     struct Wiring {
@@ -132,6 +146,12 @@ public:
     ProgressRewards progressRewards;
     // Opens the adventure map after an adventure win; unset: the next button goes home.
     std::function<void()> openAdventure;
+    Wisdom wisdom;
+    // The quote of a win; without it a regular quote is drawn uniformly.
+    std::function<std::string()> pickQuote;
+    // The piece the won board paid (-1: none), and whether its result is on screen.
+    int wisdomPiece = -1;
+    bool wisdomResultShown = false;
     // The progress bar of the won board: shown, and the position it shows out of its run
     // (one less until the win is counted).
     bool progressBarShown = false;
@@ -141,6 +161,9 @@ public:
 private:
     void ReloadProgressBar(const BoardData& board);
     Task<> ProgressRewardsStep();
+    Task<> WisdomStep();
+    // What follows the result: the duplicates chest, the completion; once per board.
+    void WisdomFollowUp();
     void OnShown();
     Task<> Sequence();
     Task<> Wait(double seconds);
@@ -164,6 +187,7 @@ private:
     bool _hurry = false;
     bool _adPending = false;
     bool _paid = false;
+    bool _wisdomFollowedUp = true;
     int _progressLevel = 0;
     std::vector<Subscription> _subscriptions;
     Task<> _sequence;

@@ -29,7 +29,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from artgen import atlas, backgrounds, faces, styles, tilefx, trophies  # noqa: E402
+from artgen import atlas, backgrounds, faces, styles, tilefx, trophies, wisdom  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_OUT = os.path.join(REPO, "content", "art")
@@ -82,6 +82,7 @@ def build_trophies(out_root):
 def generate(out_root, jobs):
     tasks = [(build_tiles, (i, out_root)) for i in range(len(styles.STYLES))]
     tasks += [(build_trophies, out_root)]
+    tasks += [(wisdom.build, out_root)]
     tasks += [(build_background, (i, out_root)) for i in range(len(backgrounds.BACKGROUNDS))]
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         futures = [pool.submit(fn, a) for fn, a in tasks]

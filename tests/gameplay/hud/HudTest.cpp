@@ -197,6 +197,32 @@ TEST_F(HudWinTest, AWatchedAdPaysTheCollectedTilesAgainAndFreesTheNextButtons) {
               "double_tiles_level_" + std::to_string(app.core.playerLevelVariable.Value()));
 }
 
+TEST_F(HudWinTest, AWonPieceShowsItsResultThenPaysTheChestAndPlaysTheCompletionOnce) {
+    int completed = 0, chests = 0, completions = 0;
+    win.wisdom = {.onGameCompleted = [&]() -> std::optional<int> {
+                      ++completed;
+                      return 4;
+                  },
+                  .claimDuplicates = [&] { ++chests; },
+                  .isDuplicate = [](int piece) { return piece == 4; },
+                  .completedEvent = [] { return true; },
+                  .playCompletion = [&] { ++completions; }};
+    win.pickQuote = [] { return std::string("win_quote_9"); };
+    Win();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(win.wisdomPiece, 4);
+    EXPECT_EQ(win.quoteKey, "win_quote_9");
+    app.frames.Advance(2.5);
+    EXPECT_TRUE(win.wisdomResultShown);
+    EXPECT_EQ(chests, 0) << "the result shows for two seconds first";
+    // A tap hurries the sequence: what the piece pays still follows, once.
+    win.SetFinalState();
+    app.frames.Advance(3);
+    EXPECT_EQ(chests, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(win.step, WinScreen::Step::Done);
+}
+
 struct NoOfferCase {
     const char* name;
     bool groveOpen;
@@ -323,6 +349,42 @@ TEST_F(HudTest, TheTopBarCountsTheFreePairsAndTheLevel) {
     EXPECT_EQ(game.hud.topBar.pairs, static_cast<int>(app.boardData().AllCombinations().size()));
     EXPECT_EQ(game.hud.topBar.levelNumber, 11);
     EXPECT_EQ(GameplayTopBar::LevelText("Level", 10), "Level 11");
+}
+
+TEST_F(HudTest, TheTopBarGivesANewWisdomPieceInTheStockItsPlace) {
+    Deal(kRowAndStack);
+    BoardData& board = app.boardData();
+    board.Tiles[0].Initialize(TileType::WisdomChallenge, 6);
+    board.Tiles[4].Initialize(TileType::WisdomChallenge, 6);
+    game.hud.topBar.isWisdomPieceNew = [](int piece) { return piece == 6; };
+    game.hud.topBar.ReloadView();
+    EXPECT_FALSE(game.hud.topBar.showsWisdomTile) << "still on the board";
+    board.MoveTilesToStock({&board.Tiles[0], &board.Tiles[4]});
+    game.hud.topBar.ReloadView();
+    EXPECT_TRUE(game.hud.topBar.showsWisdomTile);
+    EXPECT_EQ(game.hud.topBar.wisdomPiece, 6);
+    game.hud.topBar.isWisdomPieceNew = [](int) { return false; };
+    game.hud.topBar.ReloadView();
+    EXPECT_FALSE(game.hud.topBar.showsWisdomTile) << "a piece found before";
+}
+
+TEST_F(HudTest, TheFirstWisdomEventGivesTheStartQueueAMomentMore) {
+    // From the board's readiness to the starter pack's turn, with one event played and two.
+    std::vector<double> waited;
+    double ready = 0;
+    int played = 1;
+    Subscription subscription =
+        app.core.onGameplayReadyEvent.SubscribeScoped([&] { ready = app.clock.RealtimeSeconds(); });
+    game.hud.readyQueue.popups.wisdomPlayedChallenges = [&] { return played; };
+    game.hud.readyQueue.popups.starterPackPopup = [&] {
+        waited.push_back(app.clock.RealtimeSeconds() - ready);
+        return false;
+    };
+    Deal(kRowAndStack);
+    played = 2;
+    Deal(kRowAndStack);
+    ASSERT_EQ(waited.size(), 2u);
+    EXPECT_NEAR(waited[0] - waited[1], 0.2, 0.05);
 }
 
 TEST_F(HudTest, TheStartQueueEndsWithTheTutorialOnceNoPopupIsOpen) {
