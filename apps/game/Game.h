@@ -29,6 +29,7 @@
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/daily/DailyChallengeScreens.h"
 #include "features/grove/HarmonyGroveHandler.h"
+#include "features/grove/HarmonyGroveScreens.h"
 #include "features/rewards/RewardsContext.h"
 #include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
@@ -118,6 +119,8 @@ public:
     AdsContext& Ads() { return _adsContext; }
     DailyChallengeHandler& Daily() { return _daily; }
     DailyChallengeScreens& DailyScreens() { return _dailyScreens; }
+    HarmonyGroveHandler& Grove() { return _grove; }
+    ExpansionDelivery& GroveDelivery() { return _groveDelivery; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
@@ -153,6 +156,9 @@ private:
     WisdomChallengeHandler _wisdom;
     DailyChallengeVariable_Configurable _dailyConfig;
     DailyChallengeHandler _daily;
+    HarmonyGroveConfigVariable_Configurable _groveConfig;
+    HarmonyGroveFlowConfigVariable_Configurable _groveFlowConfig;
+    HarmonyGroveLayout _groveLayout;
     HarmonyGroveHandler _grove;
     AdventuresGameplayLogic _adventures;
     AdsContext _adsContext;
@@ -194,6 +200,10 @@ private:
     DailyChallengeScreens _dailyScreens;
     OffersViews _offersViews;
     HomeOfferButtons _homeOfferButtons;
+    // The device's connection, switched with the simulated ad network's offline mode.
+    Reachability _reachability;
+    ExpansionDelivery _groveDelivery;
+    HarmonyGroveScreens _groveScreens;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;
