@@ -817,13 +817,6 @@ def world_terrain(ppu):
         x, y = pts[i]
         r = 0.07 * ppu
         c.ellipse((x - r * 1.3 + rng.uniform(-3, 3), y - r, x + r * 1.3, y + r), fill="#c2b893")
-    # level pads where the expansions stand
-    for eid, _, ex, ey, ew, eh in EXPANSIONS:
-        x, y = world_to_terrain(ex, ey - eh * 0.36, ppu)
-        pad = c.blank()
-        pad.ellipse((x - ew * 0.44 * ppu, y - eh * 0.12 * ppu, x + ew * 0.44 * ppu, y + eh * 0.12 * ppu),
-                    fill=rgba("#c9c0a0", 0.55))
-        c.over(pad.blurred(3))
     # bushes, trees and flowers along the edges, clear of the expansions
     def free(x, y, margin=0.25):
         for _, _, ex, ey, ew, eh in EXPANSIONS:
@@ -872,22 +865,29 @@ def draw_terrains(ppu):
 
 
 def draw_clouds(n, w, h):
+    """A bank of puffy clouds over the whole area; its lower edge billows so
+    the line to the open area below does not read as a cut."""
     c = Canvas(w, h, 2)
     rng = np.random.RandomState(400 + n)
     body = c.new_mask()
-    body.rrect((w * 0.02, h * 0.04, w * 0.98, h * 0.96), w * 0.1, fill=1)
-    for _ in range(40):
-        x, y = rng.uniform(0, w), rng.choice([rng.uniform(0, h * 0.15), rng.uniform(h * 0.85, h)])
-        r = rng.uniform(0.06, 0.14) * w
-        body.circle(x, y, r, fill=1)
-    soft_body = body.img.filter(ImageFilter.GaussianBlur(c.s(4)))
-    c.fill_mask(soft_body, rgba("#dfe6ee", 0.97))
-    # puffs with a lit top and a bluish shade underneath
-    for _ in range(34):
-        x, y = rng.uniform(w * 0.05, w * 0.95), rng.uniform(h * 0.08, h * 0.92)
-        cw = rng.uniform(0.25, 0.5) * w
-        cloud(c, x, y + cw * 0.05, cw, "#c9d4e2", 0.8, rng.randint(1 << 20), blur=3)
-        cloud(c, x, y, cw, "#f8fafc", 0.9, rng.randint(1 << 20), blur=2)
+    body.rrect((-10, -10, w + 10, h * 0.9), 0, fill=1)
+    for i in range(10):
+        x = w * (i + rng.uniform(0.2, 0.8)) / 10
+        body.circle(x, h * 0.9, rng.uniform(0.045, 0.065) * w, fill=1)
+    c.fill_mask(body.img.filter(ImageFilter.GaussianBlur(c.s(3))), rgba("#e3e9f0", 0.97))
+    # puffs with a lit top and a bluish shade underneath, rows from the back to the front
+    for row in range(6):
+        y = h * (0.08 + 0.14 * row)
+        for _ in range(5):
+            x = rng.uniform(-0.05, 1.05) * w
+            cw = rng.uniform(0.3, 0.5) * w
+            cloud(c, x, y + cw * 0.06, cw, "#bfcbdb", 0.85, rng.randint(1 << 20), blur=3)
+            cloud(c, x, y, cw, "#f7f9fb", 0.92, rng.randint(1 << 20), blur=2)
+    for i in range(8):
+        x = w * (i + 0.5) / 8 + rng.uniform(-8, 8)
+        cw = rng.uniform(0.2, 0.26) * w
+        cloud(c, x, h * 0.9 + cw * 0.05, cw, "#c9d4e2", 0.9, rng.randint(1 << 20), blur=2)
+        cloud(c, x, h * 0.9, cw, "#f7f9fb", 0.95, rng.randint(1 << 20), blur=1.5)
     return c.finish().convert("RGBA")
 
 
