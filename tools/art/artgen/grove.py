@@ -200,13 +200,18 @@ def curved_roof(p, cx, y_eave, y_ridge, hw_bottom, hw_top, lift, col=ROOF, dark=
     pts = [tl, tr] + right[1:] + bottom[1:] + left[1:]
     p.poly(pts, col)
     if tiles:
+        # rows of tiles, kept inside the roof's sweep
+        lines = p.c.blank()
         n = max(4, int(hw_bottom / 6))
         for i in range(1, n):
             t = i / n
             top = (cx - hw_top + 2 * hw_top * t, y_ridge + 2)
             bx = cx - hw_bottom * 0.92 + 2 * hw_bottom * 0.92 * t
-            by = y_eave - lift * (abs(2 * t - 1) ** 2) * 0.9 + lift * 0.3 * (1 - abs(2 * t - 1))
-            p.c.line([top, (bx, by - 3)], dark, 1.1)
+            lines.line([top, (bx, y_eave + lift)], dark, 1.1)
+        m = p.c.new_mask()
+        m.poly(pts, fill=1)
+        lines.clip_to(m.img.filter(ImageFilter.MinFilter(5)))
+        p.c.over(lines)
     # the eave's lit edge
     edge = quad((right_tip[0] - 2, right_tip[1] + 1), (cx, y_eave + lift * 0.9 - 1), (left_tip[0] + 2, left_tip[1] + 1))
     p.c.line(edge, light, 2.2)
@@ -477,17 +482,29 @@ def draw_cherry_tree(w, h):
     for a, b in branches:
         mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 - 10)
         p.line(quad(a, mid, b), 6, "#5c4036", ink=1.2)
-    # blossom clouds: a pale mass, then clusters over it
-    crowns = [(cx - w * 0.28, base - h * 0.62, 44), (cx + w * 0.26, base - h * 0.66, 42),
-              (cx - w * 0.04, base - h * 0.8, 48), (cx - w * 0.36, base - h * 0.42, 30),
-              (cx + w * 0.06, base - h * 0.6, 40)]
-    p.fill(lambda m: [m.circle(x, y, r, fill=1) for x, y, r in crowns], PINK_LIGHT, ink=1.4)
+    # blossom clouds: a pale billowing mass, then clusters of flowers over it
+    crowns = [(cx - w * 0.26, base - h * 0.58, 36), (cx + w * 0.24, base - h * 0.6, 36),
+              (cx - w * 0.03, base - h * 0.72, 42), (cx - w * 0.34, base - h * 0.42, 24),
+              (cx + w * 0.06, base - h * 0.55, 34)]
+
+    def crown_mask(m, grow=0.0):
+        for x, y, r in crowns:
+            m.circle(x, y, r * 0.8 + grow, fill=1)
+            for k in range(10):
+                a = 2 * math.pi * k / 10
+                m.circle(x + math.cos(a) * r * 0.7, y + math.sin(a) * r * 0.55, r * 0.34 + grow, fill=1)
+
+    p.fill(crown_mask, PINK_LIGHT, ink=1.2)
     for x, y, r in crowns:
-        for _ in range(5):
-            blossom_cluster(p, x + rng.uniform(-r * 0.6, r * 0.6), y + rng.uniform(-r * 0.5, r * 0.5), r * 0.4, rng)
-    for _ in range(40):
-        x, y = cx + rng.uniform(-w * 0.4, w * 0.4), base - h * rng.uniform(0.38, 0.92)
-        p.c.circle(x, y, 1.6, fill="#b8546e")
+        for _ in range(6):
+            blossom_cluster(p, x + rng.uniform(-r * 0.7, r * 0.7), y + rng.uniform(-r * 0.5, r * 0.5), r * 0.32, rng)
+        # shade on the lower side of each crown
+        p.soft(lambda m, x=x, y=y, r=r: m.ellipse((x - r * 0.8, y + r * 0.2, x + r * 0.8, y + r * 0.7), fill=1),
+               PINK_DARK, 0.35, 4)
+    # a few petals on the wind
+    for _ in range(14):
+        x, y = cx + rng.uniform(-w * 0.45, w * 0.45), base - h * rng.uniform(0.1, 0.4)
+        p.c.poly(lens_pts((x, y), (x + 5, y + 2), 3.2, bend=0.2), fill=PINK_DARK)
     return p.finish()
 
 
