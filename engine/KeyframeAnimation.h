@@ -34,6 +34,18 @@
 //   animator.SetDefault("Idle");      // plays now, and again after every one-shot
 //   animator.Play("Idle_Special");    // on tap; Idle resumes when it ends
 //   frameLoop.AddUpdate([&] { animator.Update(frameLoop.DeltaTime()); });
+//
+// The unlock effect: a glow sprite (effects/glow.png) that swells and fades behind the
+// building, with sparkle bursts (ParticleBurst) thrown at two beats:
+//
+//   KeyframeAnimation unlock("Unlock");
+//   unlock.AddTrack("swell", KeyProperty::Scale, KeyframeTrack().Add(0, 0.2f, Ease::OutBack).Add(0.5f, 1.4f))
+//         .AddTrack("fade", KeyProperty::Alpha,
+//                   KeyframeTrack().Add(0, 0).Add(0.15f, 1).Add(1.2f, 1, Ease::InQuad).Add(1.8f, 0))
+//         .AddEvent(0.1f, [&] { Burst(sparkles, 14); })
+//         .AddEvent(0.6f, [&] { Burst(petals, 8); });
+//   unlock.SetTarget(glowNode);
+//   unlock.Play();
 #include <functional>
 #include <memory>
 #include <string>

@@ -768,9 +768,15 @@ def world_to_terrain(x, y, ppu):
 
 
 STREAM = [(9.2, 23.0), (8.7, 17.6), (7.0, 15.6), (5.2, 13.0), (3.9, 10.3), (4.6, 7.4), (6.2, 4.0), (7.5, 2.7)]
-PATH = [(5.2, -0.5), (5.0, 1.2), (4.2, 3.2), (3.0, 4.0), (5.4, 5.4), (7.8, 5.0), (8.2, 7.8), (6.4, 9.0),
-        (3.9, 10.3), (2.2, 11.6), (4.8, 12.6), (7.9, 11.6), (6.6, 15.2), (5.3, 16.2), (2.4, 17.2), (3.6, 19.6),
-        (5.4, 19.9), (5.4, 24.5)]
+# The walk through the grove and its spurs to expansions off the way. It crosses the
+# stream on the arched bridge and once on stepping stones near the pond.
+PATHS = [
+    [(5.2, -0.5), (5.0, 1.0), (4.4, 2.6), (3.0, 3.7), (5.4, 4.4), (7.6, 4.5), (8.3, 6.8), (7.4, 8.4), (5.9, 9.4),
+     (3.9, 9.8), (1.9, 10.2), (1.4, 11.6), (2.8, 11.9), (1.0, 13.0), (0.8, 14.8), (1.6, 16.0), (3.6, 16.1),
+     (5.4, 16.2), (7.2, 16.6), (7.0, 18.8), (6.6, 19.8), (5.4, 19.9), (5.4, 24.5)],
+    [(7.4, 8.4), (9.3, 9.4), (9.5, 11.0), (7.9, 11.6)],
+    [(3.6, 16.1), (2.4, 17.3)],
+]
 
 
 def smooth_path(pts, n=12):
@@ -824,16 +830,19 @@ def world_terrain(ppu):
     c.over(bank.blurred(3))
     c.line(pts, "#6fa5b8", 0.3 * ppu)
     c.line(pts, "#8fc0cf", 0.18 * ppu)
-    # the walking path of raked earth and stepping stones
-    pts = [world_to_terrain(x, y, ppu) for x, y in smooth_path(PATH)]
-    edge = c.blank()
-    edge.line(pts, "#9d9471", 0.42 * ppu)
-    c.over(edge.blurred(2))
-    c.line(pts, "#d9cfae", 0.34 * ppu)
-    for i in range(0, len(pts), 3):
-        x, y = pts[i]
-        r = 0.07 * ppu
-        c.ellipse((x - r * 1.3 + rng.uniform(-3, 3), y - r, x + r * 1.3, y + r), fill="#c2b893")
+    # the walking paths of raked earth, stones set along them
+    for path in PATHS:
+        pts = [world_to_terrain(x, y, ppu) for x, y in smooth_path(path)]
+        edge = c.blank()
+        edge.line(pts, "#9d9471", 0.42 * ppu)
+        c.over(edge.blurred(2))
+    for path in PATHS:
+        pts = [world_to_terrain(x, y, ppu) for x, y in smooth_path(path)]
+        c.line(pts, "#d9cfae", 0.34 * ppu)
+        for i in range(0, len(pts), 3):
+            x, y = pts[i]
+            r = 0.07 * ppu
+            c.ellipse((x - r * 1.3 + rng.uniform(-3, 3), y - r, x + r * 1.3, y + r), fill="#c2b893")
     # bushes, trees and flowers along the edges, clear of the expansions
     def free(x, y, margin=0.25):
         for _, _, ex, ey, ew, eh in EXPANSIONS:
