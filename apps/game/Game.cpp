@@ -636,6 +636,16 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
         },
         "hold NAME SECONDS");
     runner.Register(
+        "expect-grove-picture",
+        [this](const ScriptRunner::Args& a) {
+            if (a.size() != 2 || (a[1] != "loaded" && a[1] != "missing"))
+                return Result::BadArguments("expected an expansion id and loaded or missing");
+            const char* found = _grove.CachedExpansion(a[0]) ? "loaded" : "missing";
+            if (a[1] != found) return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
+            return Result::Continue();
+        },
+        "expect-grove-picture ID loaded|missing");
+    runner.Register(
         "grove-delivery",
         [this](const ScriptRunner::Args& a) {
             // The grove pictures' delivery: answering, or failing every fetch.

@@ -84,17 +84,19 @@ void UIView_HarmonyGroveExpansion::SetPicture(ExpansionPicturePtr picture) {
 }
 
 void UIView_HarmonyGroveExpansion::Show(float u, bool covered, bool pictureWanted, bool offline) {
-    const float ppu = 1.0f;  // sizes are set by the screen in art pixels
-    (void)ppu;
     _cover->SetVisible(covered);
     _offline->SetVisible(pictureWanted && !_picture && offline);
     if (!_picture || u <= 0) {
         _pictureNode->SetVisible(false);
         return;
     }
-    _pictureNode->SetVisible(true);
     // The main curve, scaled so that a complete expansion shows whole.
-    const float amount = u >= 1 ? 1.0f : HarmonyGroveErosionMain(u) / HarmonyGroveErosionMain(1.0f);
+    ShowAmount(u >= 1 ? 1.0f : HarmonyGroveErosionMain(u) / HarmonyGroveErosionMain(1.0f));
+}
+
+void UIView_HarmonyGroveExpansion::ShowAmount(float amount) {
+    if (!_picture) return;
+    _pictureNode->SetVisible(true);
     const int step = static_cast<int>(std::lround(amount * AmountSteps));
     const float quantised = static_cast<float>(step) / AmountSteps;
     if (quantised == _drawnAmount) return;
@@ -175,7 +177,12 @@ void UIBehaviour_HarmonyGrove::Build() {
         _content->AddChild(clouds);
         _clouds[area.area] = clouds;
     }
+    _glow = SpriteNode::Create("glow", GroveSprite(assets, "effects/glow"));
+    _glow->SetVisible(false);
+    _glow->SetSortingOrder(6);
+    _content->AddChild(_glow);
     _effects = Node::Create("effects");
+    _effects->SetSortingOrder(8);
     _content->AddChild(_effects);
     _darken = MakeRounded(art, "darken", {4000, 4000}, Color(0, 0, 0, 0.55f), 0);
     _darken->SetVisible(false);
@@ -357,6 +364,7 @@ void UIBehaviour_HarmonyGrove::ReloadViews() {
             _w.handler.IsAreaUnlocked(view->Layout().area) || _w.handler.IsFirstExpansionInArea(id);
         // A current expansion shows its first growth even before a tile is spent.
         const float u = completed ? 1.0f : isCurrent ? std::max(0.001f, _w.handler.UnlockValue(id)) : 0.0f;
+        if (id == _filling) continue;
         view->Show(u, !completed && !isCurrent, wanted, offline);
     }
     for (auto& [area, clouds] : _clouds) {
@@ -469,9 +477,39 @@ Task<> UIBehaviour_HarmonyGrove::PlayCompletion(std::string id) {
             tweens.Fade(_darken, 1, 0.3f);
         }
         view->Root()->SetSortingOrder(7);
-        view->Root()->SetLocalScale(0.6f);
-        tweens.Scale(view->Root(), 1.0f, 0.8f)->SetEase(Ease::OutBack);
-        EmitParticles(24);
+        // The fill: the building grows from where it stood to whole; the glow swells behind it
+        // with sparkles and petals thrown at two beats.
+        _filling = id;
+        const float start = HarmonyGroveErosionMain(0.99f) / HarmonyGroveErosionMain(1.0f);
+        auto fill = std::make_unique<KeyframeAnimation>("Fill");
+        fill->AddValueTrack(
+            "erosion", [view](float e) { view->ShowAmount(e); },
+            KeyframeTrack().Add(0, start, Ease::InOutQuad).Add(1.2f, 1));
+        fill->OnComplete([this] { _filling.clear(); });
+        fill->Play();
+        _animations.push_back(std::move(fill));
+        const Vec3 centre = WorldToContent(at->rect.x, at->rect.y);
+        const float side = std::max(at->rect.width, at->rect.height) * _w.layout.pixels_per_unit * 1.3f;
+        _glow->SetLocalPosition(centre);
+        _glow->SetSize({side, side});
+        _glow->SetVisible(true);
+        _glow->SetLocalScale(1);
+        _glow->SetAlpha(1);
+        auto unlock = std::make_unique<KeyframeAnimation>("Unlock");
+        unlock
+            ->AddTrack("swell", KeyProperty::Scale,
+                       KeyframeTrack().Add(0, 0.2f, Ease::OutBack).Add(0.5f, 1.4f))
+            .AddTrack("fade", KeyProperty::Alpha,
+                      KeyframeTrack().Add(0, 0).Add(0.15f, 1).Add(1.2f, 1, Ease::InQuad).Add(1.8f, 0))
+            .AddEvent(0.1f, [this, centre] { Burst({"effects/sparkle"}, 14, centre, 50); })
+            .AddEvent(0.6f,
+                      [this, centre] {
+                          Burst({"effects/petal", "effects/leaf"}, 8, centre, 45);
+                      })
+            .OnComplete([this] { _glow->SetVisible(false); });
+        unlock->SetTarget(_glow);
+        unlock->Play();
+        _animations.push_back(std::move(unlock));
         _host.GetEngine().GetAudio().Play({"sfx/firework", 0.1f, 1});
     }
     co_await Delay(2.0);
@@ -513,30 +551,30 @@ Task<> UIBehaviour_HarmonyGrove::AutoNextLevel() {
         _w.gameFlow.StartGame(GameStartParameters(GameType::Progression, "harmony"));
 }
 
+// Up to three bursts a spend, 0.1 s apart.
 void UIBehaviour_HarmonyGrove::EmitParticles(int count) {
-    const HarmonyGroveExpansion* active = _w.handler.ActiveExpansion();
-    const HarmonyGroveExpansionLayout* at = active ? _w.layout.Expansion(active->id) : nullptr;
-    if (!at) return;
+    for (int i = 0; i < 3; ++i)
+        _pendingBursts.push_back({0.1f * static_cast<float>(i), count});
+}
+
+void UIBehaviour_HarmonyGrove::Burst(const std::vector<std::string>& sprites, int count, Vec3 at,
+                                     float size) {
     Assets& assets = _host.GetEngine().GetAssets();
-    TweenManager& tweens = _host.GetEngine().Tweens();
-    const char* kinds[] = {"effects/petal", "effects/leaf", "effects/sparkle"};
-    count = std::min(count, 30);
-    for (int i = 0; i < count; ++i) {
-        _seed = _seed * 1664525u + 1013904223u;
-        const float r1 = static_cast<float>((_seed >> 8) & 0xFFFF) / 65535.0f;
-        _seed = _seed * 1664525u + 1013904223u;
-        const float r2 = static_cast<float>((_seed >> 8) & 0xFFFF) / 65535.0f;
-        auto particle = SpriteNode::Create("particle", GroveSprite(assets, kinds[i % 3]));
-        particle->SetSize({40, 40});
-        const Vec3 from =
-            WorldToContent(at->rect.x + (r1 - 0.5f) * at->rect.width, at->rect.y - at->rect.height / 3);
-        particle->SetLocalPosition(from);
-        _effects->AddChild(particle);
-        const float p = _w.layout.pixels_per_unit;
-        tweens.LocalMove(particle, {from.x + (r2 - 0.5f) * p, from.y + (0.6f + r2) * p, 0}, 0.9f)
-            ->SetEase(Ease::OutQuad);
-        tweens.Fade(particle, 0, 0.9f)->OnComplete([particle] { particle->RemoveFromParent(); });
-    }
+    ParticleBurstSettings settings;
+    for (const std::string& name : sprites)
+        if (std::optional<Sprite> sprite = GroveSprite(assets, name)) settings.sprites.push_back(*sprite);
+    settings.count = std::clamp(count, 1, 16);
+    settings.sizeMin = size * 0.6f;
+    settings.sizeMax = size;
+    settings.speedMin = 120;
+    settings.speedMax = 320;
+    settings.spread = 140;
+    settings.gravity = {0, -260};
+    settings.emitRadius = 40;
+    auto burst = ParticleBurst::Create(settings, _random);
+    burst->SetLocalPosition(at);
+    _effects->AddChild(burst);
+    _bursts.push_back(burst);
 }
 
 void UIBehaviour_HarmonyGrove::Update() {
@@ -554,6 +592,28 @@ void UIBehaviour_HarmonyGrove::Update() {
     }
     _wasPressed = pressed;
     _spender.Update(dt);
+    for (auto& pending : _pendingBursts)
+        pending.first -= dt;
+    for (auto it = _pendingBursts.begin(); it != _pendingBursts.end();) {
+        if (it->first > 0) {
+            ++it;
+            continue;
+        }
+        if (const HarmonyGroveExpansion* active = _w.handler.ActiveExpansion())
+            if (const HarmonyGroveExpansionLayout* at = _w.layout.Expansion(active->id))
+                Burst({"effects/leaf", "effects/petal"}, it->second,
+                      WorldToContent(at->rect.x, at->rect.y - at->rect.height / 3), 36);
+        it = _pendingBursts.erase(it);
+    }
+    for (const ParticleBurst::Ptr& burst : _bursts)
+        burst->Update(dt);
+    _bursts.erase(std::remove_if(_bursts.begin(), _bursts.end(), [](const auto& b) { return b->Done(); }),
+                  _bursts.end());
+    for (const auto& animation : _animations)
+        animation->Update(dt);
+    _animations.erase(
+        std::remove_if(_animations.begin(), _animations.end(), [](const auto& a) { return a->Finished(); }),
+        _animations.end());
     if (_spendHidden) {
         _spendHiddenLeft -= dt;
         if (_spendHiddenLeft <= 0) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "engine/Haptics.h"
+#include "engine/KeyframeAnimation.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Task.h"
 #include "features/grove/HarmonyGroveHandler.h"
 #include "features/grove/HarmonyGroveLayout.h"
@@ -50,6 +53,8 @@ public:
     // u: the handler's unlock value; covered: the cover shows; offline: no picture can come.
     void Show(float u, bool covered, bool pictureWanted, bool offline);
     const SpriteNode::Ptr& PictureNode() const { return _pictureNode; }
+    // Draws the picture revealed up to amount (0 to 1), as the fill of a completion does.
+    void ShowAmount(float amount);
     // The amount the picture was last drawn at (-1 before any).
     float DrawnAmount() const { return _drawnAmount; }
 
@@ -103,6 +108,7 @@ private:
     Task<> PlayCompletion(std::string id);
     Task<> AutoNextLevel();
     void EmitParticles(int count);
+    void Burst(const std::vector<std::string>& sprites, int count, Vec3 at, float size);
     void ApplyCamera();
     UIView_HarmonyGroveExpansion* View(const std::string& id);
     Vec3 WorldToContent(float x, float y) const;
@@ -147,7 +153,13 @@ private:
     float _pulseTime = 0;
     bool _dragged = false;
     Vec2 _pressAt;
-    uint32_t _seed = 7;
+    DefaultRandom _random{20260101};
+    std::vector<ParticleBurst::Ptr> _bursts;
+    std::vector<std::unique_ptr<KeyframeAnimation>> _animations;
+    SpriteNode::Ptr _glow;
+    // Spend bursts waiting for their beat: seconds left and particles.
+    std::vector<std::pair<float, int>> _pendingBursts;
+    std::string _filling;  // the expansion whose completion fill is playing
 };
 
 // Home's "grove" button while home is shown: hidden while the grove is off, the locked look
