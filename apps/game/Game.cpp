@@ -646,6 +646,16 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
         },
         "expect-grove-picture ID loaded|missing");
     runner.Register(
+        "grove-zoom",
+        [this](const ScriptRunner::Args& a) {
+            double size = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], size) || size <= 0 || size > 100)
+                return Result::BadArguments("expected the camera's half height in grove units");
+            _groveScreens.grove.ZoomTo(static_cast<float>(size), 0.3f);
+            return Result::Continue();
+        },
+        "grove-zoom SIZE");
+    runner.Register(
         "grove-delivery",
         [this](const ScriptRunner::Args& a) {
             // The grove pictures' delivery: answering, or failing every fetch.

@@ -90,8 +90,8 @@ void UIView_HarmonyGroveExpansion::Show(float u, bool covered, bool pictureWante
         _pictureNode->SetVisible(false);
         return;
     }
-    // The main curve, scaled so that a complete expansion shows whole.
-    ShowAmount(u >= 1 ? 1.0f : HarmonyGroveErosionMain(u) / HarmonyGroveErosionMain(1.0f));
+    // The growth maps are drawn for the main curve: a complete expansion shows whole.
+    ShowAmount(u >= 1 ? 1.0f : HarmonyGroveErosionMain(u));
 }
 
 void UIView_HarmonyGroveExpansion::ShowAmount(float amount) {
@@ -420,10 +420,17 @@ void UIBehaviour_HarmonyGrove::CenterOn(const std::string& id, float seconds) {
 }
 
 void UIBehaviour_HarmonyGrove::ApplyCamera() {
-    const float uiHeight = _host.GetEngine().GetScene().UiSize().y;
-    const float k = (uiHeight / 2) / std::max(0.5f, _camera.orthographicSize);  // UI units per world unit
-    const float scale = k / _w.layout.pixels_per_unit;
-    _content->SetLocalScale(scale);
+    const Vec2 ui = _host.GetEngine().GetScene().UiSize();
+    const float size = std::max(0.5f, _camera.orthographicSize);
+    // The view stays inside the world; a view wider than the world is centred on it.
+    const auto keepInside = [](float at, float half, float length) {
+        return half * 2 >= length ? length / 2 : std::clamp(at, half, length - half);
+    };
+    _camera.position.x =
+        keepInside(_camera.position.x, size * ui.x / std::max(1.0f, ui.y), _w.layout.worldWidth);
+    _camera.position.y = keepInside(_camera.position.y, size, _w.layout.worldHeight);
+    const float k = (ui.y / 2) / size;  // UI units per world unit
+    _content->SetLocalScale(k / _w.layout.pixels_per_unit);
     _content->SetLocalPosition({-_camera.position.x * k, -_camera.position.y * k, 0});
 }
 
@@ -480,11 +487,11 @@ Task<> UIBehaviour_HarmonyGrove::PlayCompletion(std::string id) {
         // The fill: the building grows from where it stood to whole; the glow swells behind it
         // with sparkles and petals thrown at two beats.
         _filling = id;
-        const float start = HarmonyGroveErosionMain(0.99f) / HarmonyGroveErosionMain(1.0f);
+        const float start = HarmonyGroveErosionMain(0.99f);
         auto fill = std::make_unique<KeyframeAnimation>("Fill");
         fill->AddValueTrack(
             "erosion", [view](float e) { view->ShowAmount(e); },
-            KeyframeTrack().Add(0, start, Ease::InOutQuad).Add(1.2f, 1));
+            KeyframeTrack().Add(0, start, Ease::InOutQuad).Add(1.2f, HarmonyGroveErosionMain(1)));
         fill->OnComplete([this] { _filling.clear(); });
         fill->Play();
         _animations.push_back(std::move(fill));

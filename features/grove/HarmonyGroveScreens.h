@@ -42,7 +42,7 @@ Image ComposeErosion(const Image& picture, const Image& erosion, float amount);
 // One expansion in the grove: its cover, its growing picture and the no-connection sign.
 class UIView_HarmonyGroveExpansion {
 public:
-    static constexpr int AmountSteps = 48;  // the reveal is rebuilt at most this many times
+    static constexpr int AmountSteps = 96;  // the reveal is rebuilt at most this many times
 
     UIView_HarmonyGroveExpansion(const HarmonyGroveExpansionLayout& layout, Assets& assets,
                                  const ShellArt& art);
@@ -90,6 +90,8 @@ public:
     bool SpendShown() const;
     void OnAllTilesSpent();
     void CenterOn(const std::string& id, float seconds);
+    // Eases the camera's half height to size (clamped to its limits).
+    void ZoomTo(float size, float seconds) { _mover.DoCameraZoomUnNormalized(size, seconds, 0); }
 
 protected:
     void Build() override;

@@ -34,6 +34,7 @@ void HarmonyGroveSpender::Press() {
         return;
     }
     _holding = true;
+    _spending = true;
     _held = false;
     _firstStep = true;
     _holdTime = 0;
@@ -45,14 +46,14 @@ void HarmonyGroveSpender::Press() {
 void HarmonyGroveSpender::StepHold() {
     const HarmonyGroveExpansion* current = _handler.CurrentExpansion();
     if (!current) {
-        _holding = false;
+        _spending = false;
         return;
     }
     const int room = Room();
     int n = static_cast<int>(std::ceil(_factor * static_cast<float>(current->tiles_required)));
     n = std::min(std::max(n, 1), room);
     if (n <= 0) {
-        _holding = false;
+        _spending = false;
         return;
     }
     if (_firstStep) {
@@ -68,6 +69,7 @@ void HarmonyGroveSpender::Release() {
     const bool wasHolding = _holding || _held;
     const bool click = !_held && !_handler.FlowConfig().button_mode_is_tap;
     _holding = false;
+    _spending = false;
     if (!wasHolding && !_handler.FlowConfig().button_mode_is_tap) return;
     if (!click) {
         _held = false;
@@ -88,6 +90,7 @@ void HarmonyGroveSpender::Release() {
 
 void HarmonyGroveSpender::Cancel() {
     _holding = false;
+    _spending = false;
     _held = false;
 }
 
@@ -108,7 +111,7 @@ void HarmonyGroveSpender::Update(float dt) {
             ShowBubble(false);
         }
         _stepTime += dt;
-        while (_holding && _stepTime >= HoldStepSeconds - 1e-6f) {
+        while (_spending && _stepTime >= HoldStepSeconds - 1e-6f) {
             _stepTime -= HoldStepSeconds;
             StepHold();
         }
@@ -142,6 +145,7 @@ void HarmonyGroveSpender::Reset() {
     if (_tapping && blockInput) blockInput(false);
     _tapping = false;
     _holding = false;
+    _spending = false;
     _held = false;
     _flights.clear();
     _inFlight = 0;

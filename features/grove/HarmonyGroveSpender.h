@@ -43,6 +43,7 @@ public:
 
     int TilesInFlight() const { return _inFlight; }
     bool Holding() const { return _holding; }
+    bool Spending() const { return _spending || _tapping; }
     bool Held() const { return _held; }
     bool BubbleShown() const { return _bubble; }
     // Every amount sent, in order.
@@ -62,7 +63,8 @@ private:
     std::vector<Flight> _flights;
     std::vector<int> _sent;
     int _inFlight = 0;
-    bool _holding = false;
+    bool _holding = false;   // the finger is on the button
+    bool _spending = false;  // hold steps are running
     bool _held = false;
     bool _firstStep = true;
     float _holdTime = 0;
