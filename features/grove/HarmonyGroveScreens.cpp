@@ -395,6 +395,7 @@ void UIBehaviour_HarmonyGrove::ReloadViews() {
             nearest = view.get();
         }
     }
+    if (!_focusId.empty()) nearest = View(_focusId);
     if (nearest) {
         const std::string& id = nearest->Layout().id;
         const bool known = _w.handler.IsExpansionCompleted(id) || (current && current->id == id);
@@ -406,6 +407,7 @@ void UIBehaviour_HarmonyGrove::ReloadViews() {
 void UIBehaviour_HarmonyGrove::CenterOn(const std::string& id, float seconds) {
     const HarmonyGroveExpansionLayout* at = _w.layout.Expansion(id);
     if (!at) return;
+    _focusId = id;
     const camera::MoveAndScaleSettings& s = _mover.Settings();
     const camera::Vec2 target{std::clamp(at->rect.x, s.minMoveLimit.x, s.maxMoveLimit.x),
                               std::clamp(at->rect.y, s.minMoveLimit.y, s.maxMoveLimit.y)};
@@ -595,7 +597,11 @@ void UIBehaviour_HarmonyGrove::Update() {
         _spend->SetLocalScale(1);
         _spender.Press();
     } else if (!pressed && _wasPressed) {
-        _spender.Release();
+        // A button that went away under the finger was not clicked.
+        if (_spend->Visible() && _spend->Interactable())
+            _spender.Release();
+        else
+            _spender.Cancel();
     }
     _wasPressed = pressed;
     _spender.Update(dt);
@@ -665,7 +671,10 @@ void UIBehaviour_HarmonyGrove::Update() {
             _pressAt = first.position;
         }
         const Vec2 d = first.position - _pressAt;
-        if (std::sqrt(d.x * d.x + d.y * d.y) >= kTapSlopPixels) _dragged = true;
+        if (!_dragged && std::sqrt(d.x * d.x + d.y * d.y) >= kTapSlopPixels) {
+            _dragged = true;
+            _focusId.clear();
+        }
         if (first.phase == TouchPhase::Ended && !_dragged) {
             // A tap: the expansion under it.
             const float h = static_cast<float>(engine.GetScene().ScreenHeight());

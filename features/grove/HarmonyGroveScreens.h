@@ -154,6 +154,8 @@ private:
     float _spendHiddenLeft = 0;
     float _pulseTime = 0;
     bool _dragged = false;
+    // The expansion the camera was last sent to; the ribbon names it until the player pans.
+    std::string _focusId;
     Vec2 _pressAt;
     DefaultRandom _random{20260101};
     std::vector<ParticleBurst::Ptr> _bursts;
