@@ -302,6 +302,7 @@ void UIBehaviour_HarmonyGrove::Activated() {
     _darken->SetVisible(false);
     _bubble->SetVisible(false);
     _completedSinceReward = false;
+    _waitForLift = true;
     FetchPictures();
     ReloadButtons();
     ReloadViews();
@@ -387,8 +388,8 @@ void UIBehaviour_HarmonyGrove::ReloadViews() {
     const UIView_HarmonyGroveExpansion* nearest = nullptr;
     float best = 1e9f;
     for (auto& view : _views) {
-        const float dx = view->Layout().rect.x - _camera.position.x,
-                    dy = view->Layout().rect.y - _camera.position.y;
+        const float dx = view->Layout().rect.x - _shownPosition.x,
+                    dy = view->Layout().rect.y - _shownPosition.y;
         const float d = dx * dx + dy * dy;
         if (d < best) {
             best = d;
@@ -428,12 +429,12 @@ void UIBehaviour_HarmonyGrove::ApplyCamera() {
     const auto keepInside = [](float at, float half, float length) {
         return half * 2 >= length ? length / 2 : std::clamp(at, half, length - half);
     };
-    _camera.position.x =
-        keepInside(_camera.position.x, size * ui.x / std::max(1.0f, ui.y), _w.layout.worldWidth);
-    _camera.position.y = keepInside(_camera.position.y, size, _w.layout.worldHeight);
+    _shownPosition = {
+        keepInside(_camera.position.x, size * ui.x / std::max(1.0f, ui.y), _w.layout.worldWidth),
+        keepInside(_camera.position.y, size, _w.layout.worldHeight)};
     const float k = (ui.y / 2) / size;  // UI units per world unit
     _content->SetLocalScale(k / _w.layout.pixels_per_unit);
-    _content->SetLocalPosition({-_camera.position.x * k, -_camera.position.y * k, 0});
+    _content->SetLocalPosition({-_shownPosition.x * k, -_shownPosition.y * k, 0});
 }
 
 void UIBehaviour_HarmonyGrove::OnLayout(const Scene&) {
@@ -657,7 +658,9 @@ void UIBehaviour_HarmonyGrove::Update() {
                             _cameraFrom.y + (_cameraTo.y - _cameraFrom.y) * e};
     }
     std::vector<camera::Touch> touches;
-    const bool blocked = engine.GetInput().Blocked() || !_host.GetUISystem().IsCurrent(State());
+    if (engine.GetInput().Touches().empty()) _waitForLift = false;
+    const bool blocked =
+        _waitForLift || engine.GetInput().Blocked() || !_host.GetUISystem().IsCurrent(State());
     if (!blocked) {
         for (const Touch& touch : engine.GetInput().Touches())
             touches.push_back(
@@ -680,8 +683,8 @@ void UIBehaviour_HarmonyGrove::Update() {
             const float h = static_cast<float>(engine.GetScene().ScreenHeight());
             const float w = static_cast<float>(engine.GetScene().ScreenWidth());
             const float unitsPerPixel = _camera.orthographicSize / (h / 2);
-            const float wx = _camera.position.x + (first.position.x - w / 2) * unitsPerPixel;
-            const float wy = _camera.position.y - (first.position.y - h / 2) * unitsPerPixel;
+            const float wx = _shownPosition.x + (first.position.x - w / 2) * unitsPerPixel;
+            const float wy = _shownPosition.y - (first.position.y - h / 2) * unitsPerPixel;
             for (auto& view : _views) {
                 const HarmonyGroveRect& r = view->Layout().rect;
                 if (std::fabs(wx - r.x) <= r.width / 2 && std::fabs(wy - r.y) <= r.height / 2) {

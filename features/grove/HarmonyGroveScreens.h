@@ -120,6 +120,8 @@ private:
     camera::MoveAndScale _mover;
     camera::CameraState _camera;
     camera::Vec2 _cameraFrom, _cameraTo;
+    // Where the view is drawn: the camera kept inside the world.
+    camera::Vec2 _shownPosition;
     float _cameraMoveLeft = 0, _cameraMoveTotal = 0;
     float _pixelsPerUnit = 192;  // UI units per world unit at camera size 1, set by layout
 
@@ -154,6 +156,8 @@ private:
     float _spendHiddenLeft = 0;
     float _pulseTime = 0;
     bool _dragged = false;
+    // A touch that began on the screen before (the tap that opened the grove) is not a pan.
+    bool _waitForLift = false;
     // The expansion the camera was last sent to; the ribbon names it until the player pans.
     std::string _focusId;
     Vec2 _pressAt;
