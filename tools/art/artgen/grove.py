@@ -276,7 +276,6 @@ def draw_tea_house(w, h):
         x = cx + k * w * 0.1
         p.rect((x - 3, top, x + 3, base - 15), WOOD)
     for k in (-2, -1, 1, 2):
-        x0 = cx + (k - (0.5 if k > 0 else -0.5)) * w * 0.1 - w * 0.05 + 3
         x0 = cx + k * w * 0.1 - w * 0.1 + 3 if k > 0 else cx + k * w * 0.1 + 3
         for j in range(1, 4):
             yy = top + (base - 15 - top) * j / 4
@@ -529,7 +528,6 @@ def draw_rock_garden(w, h):
     for x, y, a, b in rocks:
         for k in (1.35, 1.7, 2.05):
             p.c.ellipse((x - a * k, y - b * k, x + a * k, y + b * k), outline=GRAVEL_LINE, width=1.1)
-    p.rect((cx - rx, cy - ry, cx + rx, cy + ry), None, ink=0) if False else None
     p.c.rrect((cx - rx, cy - ry, cx + rx, cy + ry), 10, outline=STONE_DARK, width=3)
     for x, y, a, b in rocks:
         p.soft(lambda m, x=x, y=y, a=a, b=b: m.ellipse((x - a, y + b * 0.2, x + a * 1.1, y + b * 1.1), fill=1),
@@ -681,7 +679,7 @@ def draw_moon_gate(w, h):
         p.c.circle(x, top + 1, 3.2, fill=ROOF_DARK)
     p.rect((cx - w * 0.47, base - 10, cx + w * 0.47, base), STONE, ink=1.0)
     # round stepping stones through the gate
-    for k, (x, y) in enumerate(((cx, base + 4), (cx - 14, base + 12))):
+    for x, y in ((cx, base + 4), (cx - 14, base + 12)):
         p.ellipse((x - 12, y - 4, x + 12, y + 4), STONE_LIGHT, ink=0.9)
     p.rect((cx - 20, top + 16, cx + 20, top + 36), RED, ink=1.0)
     p.c.line([(cx - 12, top + 26), (cx + 12, top + 26)], GOLD, 2)
@@ -945,10 +943,10 @@ def draw_clouds(n, w, h):
 def draw_effect(name):
     if name == "sparkle":
         c = Canvas(64, 64)
-        c.img.alpha_composite(radial(c.img.size, (c.s(32), c.s(32)), c.s(30),
-                                     [(0, rgba("#fff6d0", 0.9)), (0.35, rgba("#ffe59a", 0.35)), (1, rgba("#ffe59a", 0))]))
-        for a, L in ((0, 30), (90, 30), (45, 14), (135, 14)):
-            r = math.radians(a)
+        halo = [(0, rgba("#fff6d0", 0.9)), (0.35, rgba("#ffe59a", 0.35)), (1, rgba("#ffe59a", 0))]
+        c.img.alpha_composite(radial(c.img.size, (c.s(32), c.s(32)), c.s(30), halo))
+        for deg, L in ((0, 30), (90, 30), (45, 14), (135, 14)):
+            r = math.radians(deg)
             dx, dy = math.cos(r) * L, math.sin(r) * L
             c.poly(lens_pts((32 - dx, 32 - dy), (32 + dx, 32 + dy), 6 if L > 20 else 4, taper=1.6), fill="#fffbe8")
         c.circle(32, 32, 4, fill="#ffffff")
@@ -1151,5 +1149,6 @@ def preview(out_root, path, scale=50):
 
 if __name__ == "__main__":
     import sys
-    preview(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..", "content", "art"),
+    default_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content", "art")
+    preview(sys.argv[1] if len(sys.argv) > 1 else default_root,
             sys.argv[2] if len(sys.argv) > 2 else "/tmp/grove_preview.png")
