@@ -276,7 +276,6 @@ def draw_tea_house(w, h):
         x = cx + k * w * 0.1
         p.rect((x - 3, top, x + 3, base - 15), WOOD)
     for k in (-2, -1, 1, 2):
-        x0 = cx + (k - (0.5 if k > 0 else -0.5)) * w * 0.1 - w * 0.05 + 3
         x0 = cx + k * w * 0.1 - w * 0.1 + 3 if k > 0 else cx + k * w * 0.1 + 3
         for j in range(1, 4):
             yy = top + (base - 15 - top) * j / 4
@@ -529,7 +528,6 @@ def draw_rock_garden(w, h):
     for x, y, a, b in rocks:
         for k in (1.35, 1.7, 2.05):
             p.c.ellipse((x - a * k, y - b * k, x + a * k, y + b * k), outline=GRAVEL_LINE, width=1.1)
-    p.rect((cx - rx, cy - ry, cx + rx, cy + ry), None, ink=0) if False else None
     p.c.rrect((cx - rx, cy - ry, cx + rx, cy + ry), 10, outline=STONE_DARK, width=3)
     for x, y, a, b in rocks:
         p.soft(lambda m, x=x, y=y, a=a, b=b: m.ellipse((x - a, y + b * 0.2, x + a * 1.1, y + b * 1.1), fill=1),
@@ -588,23 +586,46 @@ def draw_waterfall(w, h):
     p.shadow(cx, base, w * 0.46, h * 0.08, 0.25)
     p.ellipse((cx - w * 0.44, base - h * 0.08, cx + w * 0.44, base + h * 0.07), WATER_DARK)
     p.c.ellipse((cx - w * 0.38, base - h * 0.06, cx + w * 0.38, base + h * 0.05), fill=WATER)
-    # cliff: stacked rocks either side of the fall
+    # cliff: a craggy outcrop of layered rock either side of the fall
     rng = np.random.RandomState(99)
-    left = [(cx - w * 0.46, base - 4), (cx - w * 0.48, h * 0.35), (cx - w * 0.36, h * 0.12),
-            (cx - w * 0.12, h * 0.06), (cx - w * 0.1, base - h * 0.1)]
-    right = [(cx + w * 0.1, base - h * 0.1), (cx + w * 0.12, h * 0.08), (cx + w * 0.34, h * 0.14),
-             (cx + w * 0.47, h * 0.4), (cx + w * 0.44, base - 4)]
+
+    def crag(x0, x1, top, seed, inner_right):
+        """Highest at the fall, stepping down outwards in broken ledges."""
+        r = np.random.RandomState(seed)
+        pts = [(x0, base - 4)]
+        n = 8
+        for i in range(n + 1):
+            t = i / n
+            out = 1 - t if inner_right else t
+            x = x0 + (x1 - x0) * t
+            y = top + out ** 1.4 * h * 0.42 + r.uniform(-5, 5)
+            pts.append((x + r.uniform(-3, 3), y))
+        pts.append((x1, base - 4))
+        return pts
+
+    left = crag(cx - w * 0.48, cx - w * 0.08, h * 0.06, 1, True)
+    right = crag(cx + w * 0.08, cx + w * 0.48, h * 0.08, 2, False)
     for pts in (left, right):
         p.poly(pts, "#8a9188")
-    for k in range(9):
-        x = cx + rng.choice([-1, 1]) * w * rng.uniform(0.16, 0.4)
-        y = h * rng.uniform(0.15, 0.78)
-        r = rng.uniform(9, 16)
+    # ledges: lit tops and dark undersides of the rock layers
+    for k in range(10):
+        side = -1 if k % 2 == 0 else 1
+        x = cx + side * w * rng.uniform(0.14, 0.34)
+        y = h * rng.uniform(0.42, 0.82)
+        L = rng.uniform(10, 18)
+        p.c.line([(x - L, y), (x + L, y + rng.uniform(-3, 3))], STONE_LIGHT, 2.0)
+        p.c.line([(x - L * 0.8, y + 4), (x + L * 0.9, y + 5)], "#5f6860", 1.4)
+    for k in range(6):
+        x = cx + rng.choice([-1, 1]) * w * rng.uniform(0.18, 0.4)
+        y = h * rng.uniform(0.5, 0.82)
+        r = rng.uniform(8, 13)
         p.poly([(x - r, y + r * 0.5), (x - r * 0.4, y - r * 0.6), (x + r * 0.6, y - r * 0.4), (x + r, y + r * 0.6)],
                [STONE, STONE_DARK, "#959c91"][k % 3], ink=1.0)
-    for x, y in ((cx - w * 0.3, h * 0.14), (cx + w * 0.3, h * 0.16), (cx - w * 0.38, h * 0.55), (cx + w * 0.4, h * 0.6)):
-        p.ellipse((x - 14, y - 6, x + 14, y + 6), MOSS, ink=1.0)
-    pine_tree(p, cx + w * 0.32, h * 0.16, h * 0.2, 5)
+    for x, y in ((cx - w * 0.16, h * 0.1), (cx + w * 0.18, h * 0.12), (cx - w * 0.38, h * 0.5),
+                 (cx + w * 0.4, h * 0.52)):
+        p.ellipse((x - 15, y - 6, x + 15, y + 6), MOSS, ink=1.0)
+    pine_tree(p, cx + w * 0.3, h * 0.33, h * 0.22, 5)
+    pine_tree(p, cx - w * 0.32, h * 0.32, h * 0.18, 8)
     # the falling water
     fall = [(cx - w * 0.12, h * 0.07), (cx + w * 0.12, h * 0.07), (cx + w * 0.15, base - h * 0.06),
             (cx - w * 0.15, base - h * 0.06)]
@@ -658,7 +679,7 @@ def draw_moon_gate(w, h):
         p.c.circle(x, top + 1, 3.2, fill=ROOF_DARK)
     p.rect((cx - w * 0.47, base - 10, cx + w * 0.47, base), STONE, ink=1.0)
     # round stepping stones through the gate
-    for k, (x, y) in enumerate(((cx, base + 4), (cx - 14, base + 12))):
+    for x, y in ((cx, base + 4), (cx - 14, base + 12)):
         p.ellipse((x - 12, y - 4, x + 12, y + 4), STONE_LIGHT, ink=0.9)
     p.rect((cx - 20, top + 16, cx + 20, top + 36), RED, ink=1.0)
     p.c.line([(cx - 12, top + 26), (cx + 12, top + 26)], GOLD, 2)
@@ -922,10 +943,10 @@ def draw_clouds(n, w, h):
 def draw_effect(name):
     if name == "sparkle":
         c = Canvas(64, 64)
-        c.img.alpha_composite(radial(c.img.size, (c.s(32), c.s(32)), c.s(30),
-                                     [(0, rgba("#fff6d0", 0.9)), (0.35, rgba("#ffe59a", 0.35)), (1, rgba("#ffe59a", 0))]))
-        for a, L in ((0, 30), (90, 30), (45, 14), (135, 14)):
-            r = math.radians(a)
+        halo = [(0, rgba("#fff6d0", 0.9)), (0.35, rgba("#ffe59a", 0.35)), (1, rgba("#ffe59a", 0))]
+        c.img.alpha_composite(radial(c.img.size, (c.s(32), c.s(32)), c.s(30), halo))
+        for deg, L in ((0, 30), (90, 30), (45, 14), (135, 14)):
+            r = math.radians(deg)
             dx, dy = math.cos(r) * L, math.sin(r) * L
             c.poly(lens_pts((32 - dx, 32 - dy), (32 + dx, 32 + dy), 6 if L > 20 else 4, taper=1.6), fill="#fffbe8")
         c.circle(32, 32, 4, fill="#ffffff")
@@ -1128,5 +1149,6 @@ def preview(out_root, path, scale=50):
 
 if __name__ == "__main__":
     import sys
-    preview(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..", "content", "art"),
+    default_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content", "art")
+    preview(sys.argv[1] if len(sys.argv) > 1 else default_root,
             sys.argv[2] if len(sys.argv) > 2 else "/tmp/grove_preview.png")
