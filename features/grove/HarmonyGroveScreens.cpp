@@ -75,6 +75,36 @@ UIView_HarmonyGroveExpansion::UIView_HarmonyGroveExpansion(const HarmonyGroveExp
     _root->AddChild(_pictureNode);
     _offline = MakeLabel("no_connection", "\u26A0", 90, ShellColors::Gold, true);
     _root->AddChild(_offline);
+    _animator.SetTarget(_pictureNode);
+    KeyframeAnimation idle("Idle");
+    idle.AddTrack("breathe", KeyProperty::ScaleY,
+                  KeyframeTrack().Add(0, 1, Ease::InOutSine).Add(1.6f, 1.015f, Ease::InOutSine).Add(3.2f, 1))
+        .SetLoop(true);
+    _animator.Add(std::move(idle));
+    KeyframeAnimation special("Idle_Special");
+    special
+        .AddTrack("hop", KeyProperty::PositionY,
+                  KeyframeTrack().Add(0, 0, Ease::OutQuad).Add(0.18f, 18, Ease::InQuad).Add(0.36f, 0))
+        .AddTrack("squash", KeyProperty::ScaleX,
+                  KeyframeTrack().Add(0, 1).Add(0.08f, 1.05f, Ease::OutBack).Add(0.5f, 1));
+    _animator.Add(std::move(special));
+}
+
+void UIView_HarmonyGroveExpansion::Animate(bool completed, float dt) {
+    if (completed != _idle) {
+        _idle = completed;
+        if (completed)
+            _animator.SetDefault("Idle");
+        else {
+            _animator.SetDefault("");
+            _animator.Stop();
+        }
+    }
+    _animator.Update(dt);
+}
+
+void UIView_HarmonyGroveExpansion::PlaySpecial() {
+    if (_idle) _animator.Play("Idle_Special");
 }
 
 void UIView_HarmonyGroveExpansion::SetPicture(ExpansionPicturePtr picture) {
@@ -262,7 +292,7 @@ UIView_HarmonyGroveExpansion* UIBehaviour_HarmonyGrove::View(const std::string& 
 }
 
 void UIBehaviour_HarmonyGrove::Activated() {
-    _host.GetEngine().GetAudio().Play({"sfx/grove_enter", 0.1f, 1});
+    _host.GetEngine().GetAudio().Play({"sfx/gameplay_enter", 0.1f, 1});
     _subscriptions.clear();
     _subscriptions.push_back(
         _w.handler.expansionCompleted.SubscribeScoped([this] { OnExpansionCompleted(); }));
@@ -455,7 +485,7 @@ void UIBehaviour_HarmonyGrove::OnExpansionUpgraded(const std::string& id) {
         });
     });
     _w.haptics.LightImpact();
-    _host.GetEngine().GetAudio().Play({"sfx/grove_grow", 0.1f, 1});
+    _host.GetEngine().GetAudio().Play({"sfx/tiles_matched", 0.1f, 1});
 }
 
 void UIBehaviour_HarmonyGrove::OnExpansionCompleted() {
@@ -520,7 +550,7 @@ Task<> UIBehaviour_HarmonyGrove::PlayCompletion(std::string id) {
         unlock->SetTarget(_glow);
         unlock->Play();
         _animations.push_back(std::move(unlock));
-        _host.GetEngine().GetAudio().Play({"sfx/firework", 0.1f, 1});
+        _host.GetEngine().GetAudio().Play({"sfx/firework_burst", 0.1f, 1});
     }
     co_await Delay(2.0);
     if (view) view->Root()->SetSortingOrder(0);
@@ -593,7 +623,7 @@ void UIBehaviour_HarmonyGrove::Update() {
     // The spend button: pressed, held and released.
     const bool pressed = _spend->Visible() && _spend->Interactable() && _spend->Pressed();
     if (pressed && !_wasPressed) {
-        _host.GetEngine().GetAudio().Play({"sfx/click", 0.05f, 1});
+        _host.GetEngine().GetAudio().Play({"sfx/select_first", 0.05f, 1});
         _pulseTime = 0;
         _spend->SetLocalScale(1);
         _spender.Press();
@@ -625,6 +655,9 @@ void UIBehaviour_HarmonyGrove::Update() {
                   _bursts.end());
     for (const auto& animation : _animations)
         animation->Update(dt);
+    for (auto& view : _views)
+        view->Animate(_w.handler.IsExpansionCompleted(view->Layout().id) && view->Layout().id != _filling,
+                      dt);
     _animations.erase(
         std::remove_if(_animations.begin(), _animations.end(), [](const auto& a) { return a->Finished(); }),
         _animations.end());
@@ -688,8 +721,7 @@ void UIBehaviour_HarmonyGrove::Update() {
             for (auto& view : _views) {
                 const HarmonyGroveRect& r = view->Layout().rect;
                 if (std::fabs(wx - r.x) <= r.width / 2 && std::fabs(wy - r.y) <= r.height / 2) {
-                    if (_w.handler.IsExpansionCompleted(view->Layout().id))
-                        engine.Tweens().PunchScale(view->Root(), {0.08f, 0.08f, 0}, 0.5f, 6, 1);
+                    if (_w.handler.IsExpansionCompleted(view->Layout().id)) view->PlaySpecial();
                     CenterOn(view->Layout().id, 0.5f);
                     break;
                 }

@@ -55,6 +55,10 @@ public:
     const SpriteNode::Ptr& PictureNode() const { return _pictureNode; }
     // Draws the picture revealed up to amount (0 to 1), as the fill of a completion does.
     void ShowAmount(float amount);
+    // A completed expansion breathes ("Idle"); a tap on it hops ("Idle_Special").
+    void Animate(bool completed, float dt);
+    void PlaySpecial();
+    std::string Animation() const { return _animator.Current(); }
     // The amount the picture was last drawn at (-1 before any).
     float DrawnAmount() const { return _drawnAmount; }
 
@@ -67,6 +71,8 @@ private:
     ExpansionPicturePtr _picture;
     std::map<int, std::shared_ptr<Texture>> _reveals;
     float _drawnAmount = -1;
+    KeyframeAnimator _animator;
+    bool _idle = false;
 };
 
 class UIBehaviour_HarmonyGrove final : public ShellScreen {
