@@ -68,6 +68,31 @@ std::vector<int> ReadLevelEvents(const Assets& assets) {
     return levels;
 }
 
+// The grove art's layout, which is also the grove's area map; empty when missing.
+HarmonyGroveLayout ReadGroveLayout(const Assets& assets) {
+    std::optional<std::string> text = assets.ReadText("art/grove/layout.json");
+    std::optional<HarmonyGroveLayout> layout = text ? HarmonyGroveLayout::Parse(*text) : std::nullopt;
+    if (!layout) Log::Error("The grove has no layout: it shows no expansions");
+    return layout.value_or(HarmonyGroveLayout{});
+}
+
+// An expansion picture and its growth map from the content, for the asset delivery.
+ExpansionPicturePtr LoadExpansionPicture(const Assets& assets, const std::string& address) {
+    const std::optional<std::filesystem::path> picturePath = assets.Resolve("art/grove/" + address + ".png");
+    const std::optional<std::filesystem::path> erosionPath =
+        assets.Resolve("art/grove/" + address + "_erosion.png");
+    if (!picturePath || !erosionPath) return nullptr;
+    std::optional<Image> picture = Image::LoadFile(picturePath->string());
+    std::optional<Image> erosion = Image::LoadFile(erosionPath->string());
+    if (!picture) return nullptr;
+    auto loaded = std::make_shared<HarmonyGroveExpansionPicture>();
+    loaded->texture = std::make_shared<Texture>(*picture, "grove_" + address);
+    loaded->picture = std::move(*picture);
+    // Without a growth map the picture appears whole.
+    loaded->erosion = erosion ? std::move(*erosion) : Image(loaded->picture.Width(), loaded->picture.Height());
+    return loaded;
+}
+
 // Where remote configuration is fetched from when the command line names no server.
 struct RemoteServerSetting {
     std::string url;
@@ -141,6 +166,13 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                    ReadContentDefault<DailyChallengeConfig>(_core.content, ConfigKeys::DailyChallenge)),
       _daily(engine.Clock(), engine.MainDispatcher(), _core.levelsReader, _dailyConfig,
              _core.dailyChallengeState),
+      _groveConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::HarmonyGrove,
+                   ReadContentDefault<HarmonyGroveConfig>(_core.content, ConfigKeys::HarmonyGrove)),
+      _groveFlowConfig(engine.MainDispatcher(), _core.remoteConfigSystem, ConfigKeys::HarmonyGroveFlow,
+                       ReadContentDefault<HarmonyGroveFlowConfig>(_core.content, ConfigKeys::HarmonyGroveFlow)),
+      _groveLayout(ReadGroveLayout(engine.GetAssets())),
+      _grove(engine.MainDispatcher(), _groveConfig, _groveFlowConfig, _core.playerLevelVariable,
+             _groveLayout.AreaMap()),
       _adventures(_core.levelsReader, _core.levelsRecords.levelsProgressionVariations, _random),
       _adsContext(_platform, _core),
       _analytics({engine.Clock(), engine.MainDispatcher(), _core.playerLevelVariable,
@@ -192,7 +224,7 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                                        Join(_specialOffers.handler.SavedVariables(), _offers.SavedVariables())),
                                   {&_tileFaceIdVariable, &_backgroundIdVariable, &_daily.DataVariable(),
                                    &_adventuresSystem.DataVariable(), &_wisdom.DataVariable(), &_wisdom.Timer(),
-                                   &_quoteIndexVariable}))),
+                                   &_quoteIndexVariable, &_grove.DataVariable()}))),
       _storage(*_store, _updaters, {true, {&_gameData}}),
       _shell(ShellWiring::For(engine, _core, _facade, _initializer, _storage, _themes, _analytics, _shellFlow,
                               _sounds, _shellVariables),
@@ -221,7 +253,13 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
                       engine.Haptics(), _hud.win, _hud.topBar}),
       _offersViews(_shell.screens, _offers, _adsContext.noAds, _storeService),
       _homeOfferButtons(_shell.screens, _shell.homeScreen, _core.homeState, _offers, _adsContext.noAds,
-                        _core.playerLevelVariable, _adsContext.delayedCalls) {
+                        _core.playerLevelVariable, _adsContext.delayedCalls),
+      _groveDelivery(
+          _reachability,
+          [&engine](const std::string& address) { return LoadExpansionPicture(engine.GetAssets(), address); },
+          [&engine](double seconds, std::function<void()> fn) { engine.Tasks().DelayedCall(seconds, std::move(fn)); }),
+      _groveScreens({_shell.screens, _core, _game.boardManager, _game.gameplayManager, _grove, _groveLayout,
+                     _rewards.rewardsHandler, _shell.homeScreen, engine.Haptics(), _hud.win, &_reachability}) {
     _shell.screens.Add(_specialOfferView);
     if (std::optional<std::string> catalogue = engine.GetAssets().ReadText("services/store_products.json"))
         _storeService.LoadCatalogue(*catalogue);
@@ -263,6 +301,31 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     dailyLinks.localize = [this](const std::string& key) { return _shell.screens.Text(key); };
     _daily.Connect(std::move(dailyLinks));
     _daily.onReminderChanged = [this] { ScheduleDailyReminder(); };
+    _adsContext.network.SetReachability(&_reachability);
+    HarmonyGroveHandler::Links groveLinks;
+    groveLinks.groveState = &_groveScreens.groveState;
+    groveLinks.delivery = &_groveDelivery;
+    groveLinks.currentBoardIsAdventure = [this] { return _game.boardManager.BoardData().IsAdventureGame(); };
+    groveLinks.sendTilesCollected = [this](int count) { _analytics.SendHarmonyTilesCollectedEvent(count); };
+    groveLinks.sendTilesSpent = [this](int count) { _analytics.SendHarmonyTilesSpentEvent(count); };
+    groveLinks.sendExpansionComplete = [this](const std::string& id) {
+        _analytics.SendHarmonyExpansionCompleteEvent(id);
+    };
+    groveLinks.sendGroveAction = [this](const std::string& action, bool fromHome) {
+        _analytics.SendHarmonyGroveActionEvent(action, fromHome);
+    };
+    groveLinks.sendFtue = [this](const std::string& step) { _analytics.SendFtueEvent(step); };
+    groveLinks.sendMilestone = [this](const std::string& id) { _analytics.SendWayfarerMilestone(id); };
+    _grove.Connect(std::move(groveLinks));
+    _analytics.totalExpansionsComplete = [this] {
+        return static_cast<int>(_grove.Data().CompletedExpansions.size());
+    };
+    _hud.win.grove = {[this] { return _grove.CanPlay(); }, [this] { return _grove.HasEnoughTilesForUpgrade(); },
+                      &_grove, [this](bool adventure) { _grove.ShowHarmonyGrove(false, adventure); }};
+    _shell.mainStateInitializer.groveUpgradePending = [this] { return _grove.UpgradePending(); };
+    _shell.mainStateInitializer.openGrove = [this] { _grove.ShowHarmonyGrove(true, false); };
+    _rewards.rewardsHandler.SetGroveRewardsClaimed([this] { _grove.OnRewardsClaimed(); });
+    _initializer.mainInitHandled.Subscribe([this] { _grove.OnSystemsInitialized(); });
     _initializer.mainInitHandled.Subscribe([this] { ScheduleDailyReminder(); });
     // The adventure event: its levels and rewards go through the adventure gameplay, a won
     // adventure board counts for its step, and the event follows the clock once a second.
@@ -385,6 +448,8 @@ void Game::Start() {
     _wisdomConfig.Enable();
     _quotesConfig.Enable();
     _wisdom.Enable();
+    _groveConfig.Enable();
+    _groveFlowConfig.Enable();
     _adsContext.Enable();
     _rewards.Enable();
     _specialOffers.Enable();
@@ -687,6 +752,54 @@ void Game::RegisterScriptCommands(ScriptRunner& runner) {
             return Result::Continue();
         },
         "store ok|cancel|fail");
+    runner.Register(
+        "hold",
+        [this](const ScriptRunner::Args& a) {
+            double seconds = 0;
+            if (a.size() != 2 || !ScriptRunner::ParseDouble(a[1], seconds) || seconds < 0 || seconds > 600)
+                return Result::BadArguments("expected a button name and a number of seconds");
+            const std::optional<Vec2> at = _shell.screens.Buttons().ScreenPosition(a[0]);
+            if (!at) return Result::Fail(1, fmt::format("no button \"{}\" on screen", a[0]));
+            // Press, hold while the frames run, release where it was pressed.
+            _engine.GetInput().PointerDown(0, *at);
+            const long frames = std::lround(seconds / FrameLoop::kFrameSeconds);
+            for (long i = 0; i < std::max(1L, frames); ++i)
+                _engine.StepFrame();
+            _engine.GetInput().PointerUp(0, *at);
+            _engine.StepFrame();
+            return Result::Continue();
+        },
+        "hold NAME SECONDS");
+    runner.Register(
+        "expect-grove-picture",
+        [this](const ScriptRunner::Args& a) {
+            if (a.size() != 2 || (a[1] != "loaded" && a[1] != "missing"))
+                return Result::BadArguments("expected an expansion id and loaded or missing");
+            const char* found = _grove.CachedExpansion(a[0]) ? "loaded" : "missing";
+            if (a[1] != found) return Result::Fail(1, fmt::format("expected {} {}, found {}", a[0], a[1], found));
+            return Result::Continue();
+        },
+        "expect-grove-picture ID loaded|missing");
+    runner.Register(
+        "grove-zoom",
+        [this](const ScriptRunner::Args& a) {
+            double size = 0;
+            if (a.size() != 1 || !ScriptRunner::ParseDouble(a[0], size) || size <= 0 || size > 100)
+                return Result::BadArguments("expected the camera's half height in grove units");
+            _groveScreens.grove.ZoomTo(static_cast<float>(size), 0.3f);
+            return Result::Continue();
+        },
+        "grove-zoom SIZE");
+    runner.Register(
+        "grove-delivery",
+        [this](const ScriptRunner::Args& a) {
+            // The grove pictures' delivery: answering, or failing every fetch.
+            if (a.size() != 1 || (a[0] != "ok" && a[0] != "fail"))
+                return Result::BadArguments("expected ok or fail");
+            _groveDelivery.failing = a[0] == "fail";
+            return Result::Continue();
+        },
+        "grove-delivery ok|fail");
     runner.Register(
         "dump-board",
         [this](const ScriptRunner::Args& a) {

@@ -30,6 +30,7 @@
 #include "features/daily/DailyChallengeHandler.h"
 #include "features/daily/DailyChallengeScreens.h"
 #include "features/grove/HarmonyGroveHandler.h"
+#include "features/grove/HarmonyGroveScreens.h"
 #include "features/rewards/RewardsContext.h"
 #include "features/riverrace/RiverRaceSystem.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
@@ -126,6 +127,8 @@ public:
     Inventory& GetInventory() { return _inventory; }
     RewardsContext& Rewards() { return _rewards; }
     WisdomChallengeScreens& WisdomScreens() { return _wisdomScreens; }
+    HarmonyGroveHandler& Grove() { return _grove; }
+    ExpansionDelivery& GroveDelivery() { return _groveDelivery; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
     // The board is on screen and the deal is over: taps can reach it.
@@ -167,6 +170,9 @@ private:
     WisdomChallengeHandler _wisdom;
     DailyChallengeVariable_Configurable _dailyConfig;
     DailyChallengeHandler _daily;
+    HarmonyGroveConfigVariable_Configurable _groveConfig;
+    HarmonyGroveFlowConfigVariable_Configurable _groveFlowConfig;
+    HarmonyGroveLayout _groveLayout;
     HarmonyGroveHandler _grove;
     AdventuresGameplayLogic _adventures;
     AdsContext _adsContext;
@@ -210,6 +216,10 @@ private:
     WisdomChallengeScreens _wisdomScreens;
     OffersViews _offersViews;
     HomeOfferButtons _homeOfferButtons;
+    // The device's connection, switched with the simulated ad network's offline mode.
+    Reachability _reachability;
+    ExpansionDelivery _groveDelivery;
+    HarmonyGroveScreens _groveScreens;
 
     bool _loaded = false;
     bool _saveNoticeShown = false;

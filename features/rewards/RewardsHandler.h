@@ -72,6 +72,7 @@ public:
     void ClaimAllPending();
     // The popup closed: the next pending reward, if any, opens it again.
     void OnPopupClosed();
+    void SetGroveRewardsClaimed(std::function<void()> claimed) { _onGroveRewardsClaimed = std::move(claimed); }
 
 private:
     void Award(const ItemEntryArray& rewards, int multiplier, const std::string& source);

@@ -202,6 +202,8 @@ void WinScreen::OnNextClicked() {
     SkipAnimation();
     if (nextButton == NextButton::Play)
         _gameplayManager.StartGame(GameStartParameters(GameType::Progression, "next"));
+    else if (nextButton == NextButton::Grove && grove.open)
+        grove.open(_boardManager.BoardData().IsAdventureGame());
     else
         _gameplayManager.LeaveGameplay();
     if (nextButton == NextButton::Adventure && openAdventure) openAdventure();

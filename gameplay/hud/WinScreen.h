@@ -59,6 +59,8 @@ public:
         std::function<bool()> hasTilesForUpgrade;
         // Receives the multiplied tiles; also says whether adventures pay the grove.
         IHarmonyGroveHandler* handler = nullptr;
+        // The grove button: opens the grove (after an adventure, to go back to it).
+        std::function<void(bool adventure)> open;
     };
 
     // What the win screen asks of the level-progress chest, by the board's zero-based level.

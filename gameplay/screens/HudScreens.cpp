@@ -588,6 +588,9 @@ void HudWinScreen::Relabel() {
                        : win.nextButton == WinScreen::NextButton::Adventure ? "adventure"
                                                                             : "next";
     const Vec2 size = win.nextButtonsLarge ? kWinNextLarge : kWinButtonSmall;
+    // Placed here too: the screen may open with the form already chosen.
+    _next->SetSize(size);
+    Anchor(_next, {{0.5f, 0}, {win.nextButtonsLarge ? 0 : kWinButtonsX, kWinButtonsY}});
     SetFittedText(*_next->Label(), Text(next), 56, size.x - 60);
     SetFittedText(*_multiply->Label(), Format("multiply_tiles", {std::to_string(win.offerMultiplier)}), 56,
                   kWinButtonSmall.x - 60);

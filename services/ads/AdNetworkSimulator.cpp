@@ -26,6 +26,7 @@ const char* ToString(AdNetworkMode mode) {
 }
 
 void AdNetworkSimulator::SetMode(AdNetworkMode mode) {
+    if (_reachability) _reachability->SetOnline(mode != AdNetworkMode::Offline);
     if (mode == _mode) return;
     _mode = mode;
     Report("ad_network_mode", {{"mode", ToString(mode)}});

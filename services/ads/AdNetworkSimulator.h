@@ -14,6 +14,7 @@
 
 #include "base/Clock.h"
 #include "services/ads/AdsSystemConfig.h"
+#include "services/assets/Reachability.h"
 
 namespace mahjong {
 
@@ -51,6 +52,11 @@ public:
         : _clock(clock), _config(std::move(config)), _facts(std::move(facts)) {}
 
     void SetMode(AdNetworkMode mode);
+    // The device's connection follows the network's offline mode (the asset delivery reads it).
+    void SetReachability(Reachability* reachability) {
+        _reachability = reachability;
+        if (_reachability) _reachability->SetOnline(_mode != AdNetworkMode::Offline);
+    }
     AdNetworkMode Mode() const { return _mode; }
     bool HasInternet() const { return _mode != AdNetworkMode::Offline; }
     void SetPresenter(IAdPresenter* presenter) { _presenter = presenter; }
@@ -90,6 +96,7 @@ private:
     PlayerFacts _facts;
     AdNetworkMode _mode = AdNetworkMode::Fill;
     IAdPresenter* _presenter = nullptr;
+    Reachability* _reachability = nullptr;
     EventSink _sink;
     std::optional<double> _lastAdAt;
     bool _bannerVisible = false;

@@ -153,6 +153,12 @@ int Hints(GameHarness& h) {
 TEST(WisdomE2E, TheFirstEventStartsAtTheFirstGameAndEveryBoardCarriesAPieceThatCanBeWon) {
     TempFolder folder;
     SaveBeforeStart(folder.File("data"), "PlayerData_PlayerLevel", "5");
+    // A grove already built: its upgrades would take the win screen's next button away.
+    SaveBeforeStart(folder.File("data"), "PlayerData_HarmonyGrove",
+                    R"({"UpgradeInProgress":false,"PlayerTiles":0,"ActiveExpansionTiles":0,)"
+                    R"("RequiredUpgradesReachedCount":0,"TotalTilesSpent":0,"TotalRewardsClaimed":0,)"
+                    R"("CompletedExpansions":["tea_house","koi_pond","stone_lantern","bamboo_fence","pagoda",)"
+                    R"("arched_bridge","cherry_tree","rock_garden","temple","waterfall","moon_gate","pine_terrace"]})");
     GameHarness h(folder.File("data"));
     ASSERT_TRUE(h.WaitForLoaded());
     WisdomChallengeHandler& wisdom = h.game->Wisdom();

@@ -176,7 +176,14 @@ public:
                                                     ConfigKeys::DailyChallenge,
                                                     DailyChallengeHandler::DefaultConfig()};
     DailyChallengeHandler daily{clock, dispatcher, core.levelsReader, dailyConfig, core.dailyChallengeState};
-    HarmonyGroveHandler grove;
+    // Open from the first level, one expansion of area 1; adventures do not pay.
+    HarmonyGroveConfigVariable_Configurable groveConfig{
+        dispatcher, core.remoteConfigSystem, ConfigKeys::HarmonyGrove,
+        HarmonyGroveConfig{true, false, 1, 1, {1000}, {{"tea_house", 100000, false, {}}}, false, 0, {}}};
+    HarmonyGroveFlowConfigVariable_Configurable groveFlowConfig{dispatcher, core.remoteConfigSystem,
+                                                                ConfigKeys::HarmonyGroveFlow};
+    HarmonyGroveHandler grove{dispatcher, groveConfig, groveFlowConfig, core.playerLevelVariable,
+                              {{1, {"tea_house"}}}};
     AdventuresGameplayLogic adventures{core.levelsReader, core.levelsRecords.levelsProgressionVariations,
                                        random};
     AdsDisplayHandler ads{core.levelsStartedInSessionVariable, core.interstitialPlacementsConfig};

@@ -29,7 +29,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from artgen import atlas, backgrounds, faces, styles, tilefx, trophies, wisdom  # noqa: E402
+from artgen import atlas, backgrounds, faces, grove, styles, tilefx, trophies, wisdom  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_OUT = os.path.join(REPO, "content", "art")
@@ -84,9 +84,11 @@ def generate(out_root, jobs):
     tasks += [(build_trophies, out_root)]
     tasks += [(wisdom.build, out_root)]
     tasks += [(build_background, (i, out_root)) for i in range(len(backgrounds.BACKGROUNDS))]
+    tasks += grove.tasks(out_root)
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         futures = [pool.submit(fn, a) for fn, a in tasks]
         paths = [f.result() for f in futures]
+    paths = [p for r in paths for p in (r if isinstance(r, list) else [r])]
     total = 0
     for p in paths:
         size = os.path.getsize(p)
@@ -137,6 +139,7 @@ def validate(out_root):
                 if (r["x"] < r2["x"] + r2["w"] + p and r2["x"] < r["x"] + r["w"] + p and
                         r["y"] < r2["y"] + r2["h"] + p and r2["y"] < r["y"] + r["h"] + p):
                     problems.append(f"{address}: {n} and {n2} closer than {p} px")
+    problems += grove.validate(out_root)
     return problems
 
 

@@ -136,7 +136,7 @@ protected:
 
     void SetUp() override {
         HudTest::SetUp();
-        win.grove = {[this] { return groveOpen; }, {}, &app.grove};
+        win.grove = {[this] { return groveOpen; }, {}, &app.grove, {}};
         game.hud.extraTilesConfig.Value(ExtraTilesData{true, 5, 3});
         game.hud.delayNoAdOptionConfig.Value(DelayNoAdOptionData{true, 2.0f, false, 0});
     }
