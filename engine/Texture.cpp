@@ -2,6 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 #include "base/Log.h"
 #include "engine/SdlInternal.h"
 
@@ -38,6 +44,27 @@ SDL_Surface* Decode(const std::string& file, const std::string& name) {
     return ToRgba(surface, name);
 }
 
+// The size in the header of a PNG file; nullopt when the file does not start as one.
+std::optional<std::pair<int, int>> PngSize(const std::string& file) {
+    // Signature, then the IHDR chunk: length, type, width and height (big-endian).
+    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    if (!std::equal(std::begin(kStart), std::end(kStart), head)) return std::nullopt;
+    auto word = [&](int at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+               uint32_t{head[at + 3]};
+    };
+    const uint32_t width = word(16);
+    const uint32_t height = word(20);
+    // Beyond what a texture can be, the decoder has the last word.
+    constexpr uint32_t kLargest = 1u << 15;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(width), static_cast<int>(height)};
+}
+
 }  // namespace
 
 Texture::Texture(std::unique_ptr<Native> native, std::string name, std::string file)
@@ -61,6 +88,14 @@ Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string name) {
     auto native = std::make_unique<Native>();
+    // A PNG is decoded when first drawn (many pictures are loaded long before, some never
+    // drawn); its header gives the size meanwhile. Other files are decoded now.
+    if (std::optional<std::pair<int, int>> size = PngSize(path)) {
+        auto texture = std::shared_ptr<Texture>(new Texture(std::move(native), std::move(name), path));
+        texture->_width = size->first;
+        texture->_height = size->second;
+        return texture;
+    }
     native->surface = Decode(path, name);
     if (!native->surface) return nullptr;
     return std::shared_ptr<Texture>(new Texture(std::move(native), std::move(name), path));

@@ -1,7 +1,7 @@
 #pragma once
-// Pixels for the renderer, uploaded as a renderer texture on first draw. Pixels decoded
-// from an image file are let go once the renderer holds them, so a picture is kept once;
-// should the renderer change, the file is decoded again. Pixels made in memory stay, since
+// Pixels for the renderer, uploaded as a renderer texture on first draw. A PNG file is
+// decoded only then, and its pixels are let go once the renderer holds them, so a picture
+// is kept once; should the renderer change, the file is decoded again. Pixels made in memory stay, since
 // nothing else could make them again.
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // The decoded image file; nullptr (logged) when it does not read as an image.
+    // The image file; nullptr (logged) when it does not read as an image. A PNG is checked by
+    // its header here and decoded when first drawn (a body that fails then draws nothing).
     static std::shared_ptr<Texture> FromFile(const std::string& path, std::string name);
     // A width x height texture filled with one colour (0xRRGGBBAA); nullptr on failure.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba, std::string name);

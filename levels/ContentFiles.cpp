@@ -80,9 +80,19 @@ std::optional<std::string> ContentFiles::ReadText(std::string_view relativePath,
         if (error) *error = fmt::format("{}: no such file", DisplayPath(relativePath));
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    if (!in && !in.eof()) {
+    // One read of the whole file: a character iterator costs more than the parse that follows.
+    std::ifstream in(*path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        // A file that shrank meanwhile keeps what was there.
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.eof()) in.clear();
+    }
+    if (!in) {
         if (error) *error = fmt::format("{}: cannot be read", DisplayPath(relativePath));
         return std::nullopt;
     }

@@ -13,11 +13,10 @@ Float3 Add(Float3 a, Float3 b) {
     return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
 }
 
-// Subscribes and returns the matching unsubscription.
+// The subscription ends with its handle, and is harmless if the tile went first.
 template <class N, class F>
-std::function<void()> Watch(N& notification, F&& callback) {
-    const auto token = notification.Add(std::forward<F>(callback));
-    return [&notification, token] { notification.Remove(token); };
+NotificationSubscription Watch(N& notification, F&& callback) {
+    return notification.Subscribe(std::forward<F>(callback));
 }
 
 }  // namespace
@@ -31,36 +30,35 @@ void HeadlessTileView::Initialize(TileData& tile) {
     _ignoreRayCast = false;
     _tileOffset = {};
     _isSelected = tile.IsSelected();
-    _unsubscribe.push_back(Watch(tile.OnPositionChanged, [this](Float3 position, bool, float duration) {
+    _subscriptions.push_back(Watch(tile.OnPositionChanged, [this](Float3 position, bool, float duration) {
         _position = position;
         MoveFor(duration);
     }));
-    _unsubscribe.push_back(Watch(tile.OnBoardPositionChanged, [this](Float3 position, float duration, bool) {
-        _boardPosition = position;
-        _position = Add(position, _tileOffset);
-        MoveFor(duration);
-    }));
-    _unsubscribe.push_back(Watch(tile.OnTileOffsetChanged, [this](Float3 offset, float duration) {
+    _subscriptions.push_back(
+        Watch(tile.OnBoardPositionChanged, [this](Float3 position, float duration, bool) {
+            _boardPosition = position;
+            _position = Add(position, _tileOffset);
+            MoveFor(duration);
+        }));
+    _subscriptions.push_back(Watch(tile.OnTileOffsetChanged, [this](Float3 offset, float duration) {
         _tileOffset = offset;
         _position = Add(_boardPosition, offset);
         MoveFor(duration);
     }));
-    _unsubscribe.push_back(Watch(tile.AddPosition, [this](Float3 delta, bool, float duration) {
+    _subscriptions.push_back(Watch(tile.AddPosition, [this](Float3 delta, bool, float duration) {
         _position = Add(_position, delta);
         MoveFor(duration);
     }));
-    _unsubscribe.push_back(Watch(tile.OnScaleChanged, [this](Float3 scale, float) { _scale = scale; }));
-    _unsubscribe.push_back(
+    _subscriptions.push_back(Watch(tile.OnScaleChanged, [this](Float3 scale, float) { _scale = scale; }));
+    _subscriptions.push_back(
         Watch(tile.OnOpacityChanged, [this](float opacity, float, bool, bool) { _opacity = opacity; }));
-    _unsubscribe.push_back(
+    _subscriptions.push_back(
         Watch(tile.OnIgnoreRayCastChanged, [this](bool ignore) { _ignoreRayCast = ignore; }));
-    _unsubscribe.push_back(Watch(tile.OnSelectedStateChanged, [this] { OnSelectedStateChanged(); }));
+    _subscriptions.push_back(Watch(tile.OnSelectedStateChanged, [this] { OnSelectedStateChanged(); }));
 }
 
 void HeadlessTileView::Release() {
-    for (auto& unsubscribe : _unsubscribe)
-        unsubscribe();
-    _unsubscribe.clear();
+    _subscriptions.clear();
     _tile = nullptr;
 }
 

@@ -191,51 +191,37 @@ void UIView_Tile::Reset() {
 void UIView_Tile::Subscribe() {
     if (!_tile) return;
     TileData& t = *_tile;
+    // Each handle ends its subscription, and stays harmless if the tile went first.
     auto simple = [this](Notification<>& n, void (UIView_Tile::*method)()) {
-        _simpleTokens.emplace_back(&n, n.Add([this, method] { (this->*method)(); }));
+        _tileSubscriptions.push_back(n.Subscribe([this, method] { (this->*method)(); }));
     };
     simple(t.OnFaceUpStateChanged, &UIView_Tile::SetFaceUpState);
     simple(t.OnInteractableStateChanged, &UIView_Tile::SetColor);
     simple(t.OnSelectedStateChanged, &UIView_Tile::SetSelected);
     simple(t.OnHighlightedStateChanged, &UIView_Tile::SetHighlightedState);
     simple(t.OnFreezeValueChanged, &UIView_Tile::AnimateFreezeView);
-    _tokens.position = t.OnPositionChanged.Add([this](Float3 p, bool l, float d) { SetPosition(p, l, d); });
-    _tokens.board =
-        t.OnBoardPositionChanged.Add([this](Float3 p, float d, bool u) { SetBoardPosition(p, d, u); });
-    _tokens.offset = t.OnTileOffsetChanged.Add([this](Float3 o, float d) { SetTileOffset(o, d); });
-    _tokens.add = t.AddPosition.Add([this](Float3 p, bool l, float d) { AddPosition(p, l, d); });
-    _tokens.scale = t.OnScaleChanged.Add([this](Float3 s, float d) { SetScale(s, d); });
-    _tokens.rotation = t.OnRotationChanged.Add([this](Float3 r, float d) { SetRotation(r, d); });
-    _tokens.shadow = t.OnShadowChanged.Add([this](TileShadow s, float d) { SetShadow(s, d); });
-    _tokens.secondShadow = t.OnSecondShadowChanged.Add([this](bool on, float d) { SetSecondShadow(on, d); });
-    _tokens.outline = t.OnOutlineChanged.Add([this](bool on, float d) { SetOutline(on, d); });
-    _tokens.opacity = t.OnOpacityChanged.Add(
-        [this](float o, float d, bool second, bool outline) { SetOpacity(o, d, second, outline); });
-    _tokens.ignore = t.OnIgnoreRayCastChanged.Add([this](bool ignore) { SetIgnoreRayCast(ignore); });
+    auto watch = [this](auto& notification, auto callback) {
+        _tileSubscriptions.push_back(notification.Subscribe(std::move(callback)));
+    };
+    watch(t.OnPositionChanged, [this](Float3 p, bool l, float d) { SetPosition(p, l, d); });
+    watch(t.OnBoardPositionChanged, [this](Float3 p, float d, bool u) { SetBoardPosition(p, d, u); });
+    watch(t.OnTileOffsetChanged, [this](Float3 o, float d) { SetTileOffset(o, d); });
+    watch(t.AddPosition, [this](Float3 p, bool l, float d) { AddPosition(p, l, d); });
+    watch(t.OnScaleChanged, [this](Float3 s, float d) { SetScale(s, d); });
+    watch(t.OnRotationChanged, [this](Float3 r, float d) { SetRotation(r, d); });
+    watch(t.OnShadowChanged, [this](TileShadow s, float d) { SetShadow(s, d); });
+    watch(t.OnSecondShadowChanged, [this](bool on, float d) { SetSecondShadow(on, d); });
+    watch(t.OnOutlineChanged, [this](bool on, float d) { SetOutline(on, d); });
+    watch(t.OnOpacityChanged,
+          [this](float o, float d, bool second, bool outline) { SetOpacity(o, d, second, outline); });
+    watch(t.OnIgnoreRayCastChanged, [this](bool ignore) { SetIgnoreRayCast(ignore); });
     _selectionListener = _context.selectedTileId.Subscribe([this] { OnTileSelectionChanged(); });
     _highlightSettingListener = _context.highlightFreeTiles.Subscribe([this] { SetColor(); });
     _assetsListener = _context.themes.OnTileAssetsLoaded.Subscribe([this] { ReloadTileFace(); });
 }
 
 void UIView_Tile::Unsubscribe() {
-    for (auto& [notification, token] : _simpleTokens)
-        notification->Remove(token);
-    _simpleTokens.clear();
-    if (_tile) {
-        TileData& t = *_tile;
-        t.OnPositionChanged.Remove(_tokens.position);
-        t.OnBoardPositionChanged.Remove(_tokens.board);
-        t.OnTileOffsetChanged.Remove(_tokens.offset);
-        t.AddPosition.Remove(_tokens.add);
-        t.OnScaleChanged.Remove(_tokens.scale);
-        t.OnRotationChanged.Remove(_tokens.rotation);
-        t.OnShadowChanged.Remove(_tokens.shadow);
-        t.OnSecondShadowChanged.Remove(_tokens.secondShadow);
-        t.OnOutlineChanged.Remove(_tokens.outline);
-        t.OnOpacityChanged.Remove(_tokens.opacity);
-        t.OnIgnoreRayCastChanged.Remove(_tokens.ignore);
-    }
-    _tokens = {};
+    _tileSubscriptions.clear();
     if (_selectionListener != kNoListener) _context.selectedTileId.Unsubscribe(_selectionListener);
     if (_highlightSettingListener != kNoListener)
         _context.highlightFreeTiles.Unsubscribe(_highlightSettingListener);

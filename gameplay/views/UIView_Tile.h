@@ -153,16 +153,7 @@ private:
 
     TileViewContext& _context;
     TileData* _tile = nullptr;
-    std::vector<std::pair<Notification<>*, Notification<>::Token>> _simpleTokens;
-    struct Tokens {
-        Notification<Float3, bool, float>::Token position = 0, add = 0;
-        Notification<Float3, float, bool>::Token board = 0;
-        Notification<Float3, float>::Token offset = 0, scale = 0, rotation = 0;
-        Notification<TileShadow, float>::Token shadow = 0;
-        Notification<bool, float>::Token secondShadow = 0, outline = 0;
-        Notification<float, float, bool, bool>::Token opacity = 0;
-        Notification<bool>::Token ignore = 0;
-    } _tokens;
+    std::vector<NotificationSubscription> _tileSubscriptions;
     ListenerId _selectionListener = kNoListener;
     ListenerId _highlightSettingListener = kNoListener;
     ListenerId _assetsListener = kNoListener;

@@ -57,5 +57,33 @@ TEST(Notification, ListenerMayDestroyTheList) {
     EXPECT_EQ(seen, 1);
 }
 
+TEST(Notification, SubscriptionEndsWithItsHandleAndOutlivesItsList) {
+    auto n = std::make_unique<Notification<int>>();
+    int seen = 0;
+    NotificationSubscription kept = n->Subscribe([&](int v) { seen += v; });
+    {
+        NotificationSubscription scoped = n->Subscribe([&](int v) { seen += 100 * v; });
+        n->Raise(1);
+    }
+    EXPECT_EQ(seen, 101);
+    EXPECT_EQ(n->Count(), 1u) << "the scoped handle ended its subscription";
+
+    // The handle follows the list when its owner moves it.
+    Notification<int> moved = std::move(*n);
+    n.reset();
+    moved.Raise(2);
+    EXPECT_EQ(seen, 103);
+
+    // A handle that outlives its list ends quietly (the sanitizer build sees any stale read).
+    auto gone = std::make_unique<Notification<int>>(std::move(moved));
+    NotificationSubscription second = gone->Subscribe([&](int) { seen = -1; });
+    gone.reset();
+    EXPECT_TRUE(kept.Active());
+    kept.Reset();
+    second = NotificationSubscription();
+    EXPECT_FALSE(kept.Active());
+    EXPECT_EQ(seen, 103);
+}
+
 }  // namespace
 }  // namespace mahjong

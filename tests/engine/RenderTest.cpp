@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -160,12 +161,13 @@ TEST_F(RenderTest, NineSliceKeepsItsCorners) {
     ExpectColour(At(50, 34), 0, 0, 255, 10);
 }
 
-// An image file is decoded once and kept once: by the renderer after the first draw. A new
-// renderer (here the headless surface resized) decodes the file again.
+// An image file is decoded when first drawn and kept once: by the renderer. A new renderer
+// (here the headless surface resized) decodes the file again.
 TEST_F(RenderTest, FilePixelsAreKeptOnceAndDecodedAgainForANewRenderer) {
     auto sprite = engine.GetAssets().LoadSprite("backgrounds/background_2", "gameplay_background");
     ASSERT_TRUE(sprite && sprite->Valid());
-    EXPECT_TRUE(sprite->texture->HoldsPixels());
+    EXPECT_FALSE(sprite->texture->HoldsPixels()) << "nothing decoded before the first draw";
+    EXPECT_EQ(sprite->texture->Width(), 1024) << "the size comes from the header";
     auto n = SpriteNode::Create("background", *sprite);
     n->SetSize({100, 100});
     engine.GetScene().World().AddChild(n);
@@ -179,6 +181,32 @@ TEST_F(RenderTest, FilePixelsAreKeptOnceAndDecodedAgainForANewRenderer) {
     Render();
     ExpectColour(At(50, 50), before.r, before.g, before.b, 0);
     EXPECT_FALSE(sprite->texture->HoldsPixels());
+}
+
+// Only the header is read at load: a file that is no PNG is refused then, one whose body is
+// broken loads with its header's size and, when first drawn, draws nothing.
+TEST_F(RenderTest, ABrokenPngBodyDrawsNothingAndANonImageIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   0,   0,   8,    0,    0,    0,    8, 8, 6, 0,  0,   0};
+    {
+        std::ofstream(dir / "broken.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(header), sizeof header);
+        std::ofstream(dir / "text.png") << "not an image";
+    }
+    EXPECT_EQ(Texture::FromFile((dir / "text.png").string(), "text"), nullptr);
+    auto broken = Texture::FromFile((dir / "broken.png").string(), "broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Width(), 8);
+    auto n = SpriteNode::Create("broken", Sprite{broken, {0, 0, 8, 8, {}}, "broken"});
+    n->SetSize({100, 100});
+    engine.GetScene().World().AddChild(n);
+    Render();
+    ExpectColour(At(50, 50), 0, 0, 0, 0);
+    EXPECT_FALSE(broken->HoldsPixels());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {

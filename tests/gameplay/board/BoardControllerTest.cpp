@@ -427,6 +427,25 @@ TEST_F(BoardControllerTest, ALevelThatCannotBeDealtIsReportedToTheCaller) {
     EXPECT_TRUE(board().InitializeBoard(pair, false));
 }
 
+TEST_F(BoardControllerTest, ViewsOfTilesTheBoardAlreadyDestroyedLetGoSafely) {
+    // The fixture, like a board slot read back from storage, replaces the tiles before the
+    // controller resets the views that still watch them; the freed storage catches a view
+    // that unsubscribes from a destroyed tile.
+    app.DealLayout(kOnePair);
+    ASSERT_EQ(app.boardView.ActiveViews(), 2);
+    app.boardData().Initialize(GameStartParameters(GameType::Progression, "test"));
+    app.boardData().Tiles.shrink_to_fit();
+
+    LevelData pair(kOnePair, LevelDifficulty::Medium);
+    pair.ParseLevelData(app.random);
+    ASSERT_TRUE(board().InitializeBoard(pair, false));
+    EXPECT_EQ(app.boardView.ActiveViews(), 2);
+    TileData& tile = app.boardData().Tiles.front();
+    EXPECT_EQ(tile.OnPositionChanged.Count(), 1u) << "one view watches each new tile";
+    tile.SetPosition(Float3{1, 2, 3}, false, 0);
+    EXPECT_EQ(app.view(tile.ID()).LocalPosition().X, 1);
+}
+
 TEST_F(BoardControllerTest, NextMovePlaysTheHintedPair) {
     app.DealLayout(kRowAndStack);
     board().NextMove(false);
