@@ -18,7 +18,7 @@ std::string Text(const nlohmann::json& json, const char* key) {
     return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-HarmonyGroveRect Rect(const nlohmann::json& json) {
+HarmonyGroveRect ReadRect(const nlohmann::json& json) {
     return {Number(json, "x", 0), Number(json, "y", 0), Number(json, "width", 0), Number(json, "height", 0)};
 }
 
@@ -39,7 +39,7 @@ std::optional<HarmonyGroveLayout> HarmonyGroveLayout::Parse(const std::string& t
     if (auto areas = json.find("areas"); areas != json.end() && areas->is_array()) {
         for (const auto& a : *areas) {
             if (!a.is_object() || !a.contains("area") || !a["area"].is_number_integer()) continue;
-            layout.areas.push_back({a["area"].get<int>(), Text(a, "terrain"), Text(a, "clouds"), Rect(a)});
+            layout.areas.push_back({a["area"].get<int>(), Text(a, "terrain"), Text(a, "clouds"), ReadRect(a)});
         }
     }
     if (auto expansions = json.find("expansions"); expansions != json.end() && expansions->is_array()) {
@@ -47,7 +47,7 @@ std::optional<HarmonyGroveLayout> HarmonyGroveLayout::Parse(const std::string& t
             if (!e.is_object() || Text(e, "id").empty() || !e.contains("area") ||
                 !e["area"].is_number_integer())
                 continue;
-            HarmonyGroveExpansionLayout expansion{Text(e, "id"), e["area"].get<int>(), Rect(e),
+            HarmonyGroveExpansionLayout expansion{Text(e, "id"), e["area"].get<int>(), ReadRect(e),
                                                   Number(e, "camera_size", 5), false};
             if (expansion.camera_size <= 0) expansion.camera_size = 5;
             if (auto special = e.find("special"); special != e.end() && special->is_boolean())

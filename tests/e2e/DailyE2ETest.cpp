@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/game/Game.h"
+#include "tests/e2e/EventLogLines.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -34,12 +35,6 @@ std::vector<json> Notifications(const TempFolder& folder, const std::string& nam
         if (!event.is_discarded() && event["kind"] == "notification") found.push_back(event);
     }
     return found;
-}
-
-json Param(const json& event, const std::string& name) {
-    for (const json& pair : event["params"])
-        if (pair[0] == name) return pair[1];
-    return nullptr;
 }
 
 // From home into the calendar, the selected day played by hints to the win and back on

@@ -20,6 +20,7 @@
 
 #include "apps/game/ClockArguments.h"
 #include "apps/game/EventScriptCommands.h"
+#include "tests/e2e/EventLogLines.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -153,12 +154,6 @@ std::vector<std::string> ParamNames(const json& event) {
     for (const json& p : event["params"])
         names.push_back(p[0].get<std::string>());
     return names;
-}
-
-json Param(const json& event, const std::string& name) {
-    for (const json& p : event["params"])
-        if (p[0] == name) return p[1];
-    return nullptr;
 }
 
 // Index of the first event at or after `from` of that kind and name; -1 when none.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/game/Game.h"
+#include "tests/e2e/EventLogLines.h"
 #include "tests/e2e/GameHarness.h"
 
 namespace mahjong::testing {
@@ -56,20 +57,7 @@ void WriteRemoteConfig(const TempFolder& folder) {
 }
 
 std::vector<json> Events(const TempFolder& folder, const std::string& name) {
-    std::ifstream in(folder.File(name + ".jsonl"));
-    std::vector<json> found;
-    std::string line;
-    while (std::getline(in, line)) {
-        json event = json::parse(line, nullptr, false);
-        if (!event.is_discarded()) found.push_back(event);
-    }
-    return found;
-}
-
-json Param(const json& event, const std::string& name) {
-    for (const json& pair : event["params"])
-        if (pair[0] == name) return pair[1];
-    return nullptr;
+    return ReadEventLog(folder.File(name + ".jsonl"));
 }
 
 std::vector<int> Counts(const std::vector<json>& events, const std::string& name, const std::string& param) {
