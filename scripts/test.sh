@@ -19,7 +19,9 @@ run_build() {
 stage() { echo "== $* (at ${SECONDS}s)"; }
 
 stage "normal build"
-run_build build
+# Optimised as shipped, without debug information, which is a third of the compile work;
+# every test also runs in the sanitizer build below, which has line tables.
+run_build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG"
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   stage "window end-to-end (Xvfb)"
   scripts/window-e2e --build build
@@ -29,10 +31,10 @@ fi
 stage "browser end-to-end (emscripten, headless Chromium; skipped when it cannot be installed)"
 scripts/web-e2e
 stage "sanitizer build (address, undefined)"
-# Line tables are all a sanitizer report needs, and -O1 runs the tests faster than -O0
-# while keeping every check.
+# Line tables are all a sanitizer report needs. Unoptimised: -O1 compiles almost twice as
+# long, which on a small machine costs more than the slower tests it saves.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_build build-asan -DMAHJONG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1"
 stage "fuzz targets (libFuzzer; skipped without clang)"
 bash scripts/fuzz.sh 10
 stage "all done"
