@@ -8,12 +8,19 @@ namespace mahjong {
 
 namespace {
 
-constexpr Color kDimmed{0.42f, 0.42f, 0.42f, 1};
 constexpr Color kCover{0.16f, 0.2f, 0.24f, 0.92f};
 
 std::optional<Sprite> WisdomSprite(Assets& assets, const std::string& name) {
     if (name.empty()) return std::nullopt;
     return assets.LoadSprite(UIView_WisdomProgressView::Atlas, name);
+}
+
+// The trophy in colour, or its grey-scale copy (locked looks); an atlas without the copy
+// falls back to the colour picture.
+std::optional<Sprite> TrophySprite(Assets& assets, const std::string& name, bool grey) {
+    if (grey && !name.empty())
+        if (std::optional<Sprite> sprite = WisdomSprite(assets, name + "_grey")) return sprite;
+    return WisdomSprite(assets, name);
 }
 
 std::string TimeLeft(int64_t seconds) {
@@ -111,7 +118,7 @@ void UIButton_WisdomChallenge::Update() {
     } else if (running) {
         _caption->SetText(TimeLeft(_handler.Timer().GetRemainingTime()));
     } else {
-        _caption->SetText(Text("wisdom_challenge_ended"));
+        SetFittedText(*_caption, Text("wisdom_button_ended"), 32, 150);
     }
     const WisdomChallengeAssets* assets = _handler.GetAssets(_handler.Data().EventId);
     _icon->SetVisible(running && assets);
@@ -190,8 +197,8 @@ void UIBehaviour_WisdomChallenge::Update() {
 // --- started and ended popups ---
 
 UIView_WisdomPopup::UIView_WisdomPopup(ScreenHost& host, UIStateBase& state, WisdomChallengeHandler& handler,
-                                       bool started)
-    : ShellScreen(host, state), _handler(handler), _started(started) {}
+                                       IHaptics& haptics, bool started)
+    : ShellScreen(host, state), _handler(handler), _haptics(haptics), _started(started) {}
 
 void UIView_WisdomPopup::Build() {
     const ShellArt& art = _host.Art();
@@ -232,14 +239,19 @@ void UIView_WisdomPopup::Relabel() {
     SetFittedText(*_title, _handler.GetLocalizedTitle(id), 68, 780);
     _text->SetText(_started ? _handler.GetLocalizedShortDescription(id) : Text("wisdom_challenge_ended"));
     const WisdomChallengeAssets* assets = _handler.GetAssets(id);
-    _trophy->SetSprite(assets ? WisdomSprite(_host.GetEngine().GetAssets(), assets->Trophy) : std::nullopt);
-    _trophy->SetColor(_started ? Color::White() : kDimmed);
+    // An event that ended unfinished shows its trophy in grey, as the collection does.
+    const WisdomPlayedChallenge* played = _handler.GetPlayedChallengeData(id);
+    const bool grey = !_started && !(played && played->IsCompleted());
+    _trophy->SetSprite(assets ? TrophySprite(_host.GetEngine().GetAssets(), assets->Trophy, grey)
+                              : std::nullopt);
     SetFittedText(*_close->Label(), Text(_started ? "play" : "ok"), 60, 460);
 }
 
 void UIView_WisdomPopup::OnClose() {
     UISystem& ui = _host.GetUISystem();
-    if (ui.IsCurrent(State())) ui.Back();
+    if (!ui.IsCurrent(State())) return;
+    _haptics.LightImpact();
+    ui.Back();
     // The first event ever: the collection's info follows, so the player learns what the
     // pieces make.
     if (_started && _handler.Data().PlayedChallenges.size() == 1) {
@@ -309,6 +321,7 @@ void UIBehaviour_WisdomChallengeCollection::Rebuild() {
         item.counter->SetLocalPosition({120, -60, 0});
         item.root->AddChild(item.counter);
         _list->AddItem(item.root, 420);
+        item.rest = item.root->LocalPosition();
         _items.push_back(std::move(item));
     }
 }
@@ -345,8 +358,7 @@ void UIBehaviour_WisdomChallengeCollection::Relabel() {
         const WisdomChallengeAssets* art = _handler.GetAssets(item.id);
         const WisdomPlayedChallenge* played = _handler.GetPlayedChallengeData(item.id);
         const bool completed = played && played->IsCompleted();
-        item.trophy->SetSprite(WisdomSprite(assets, art->Trophy));
-        item.trophy->SetColor(completed ? Color::White() : kDimmed);
+        item.trophy->SetSprite(TrophySprite(assets, art->Trophy, !completed));
         item.icon->SetVisible(look == ItemLook::Locked || look == ItemLook::Current);
         item.icon->SetSprite(WisdomSprite(assets, look == ItemLook::Locked ? art->LightIcon : art->DarkIcon));
         SetFittedText(*item.name, _handler.GetLocalizedTitle(item.id), 48, 420);
@@ -361,6 +373,13 @@ std::vector<std::string> UIBehaviour_WisdomChallengeCollection::ItemCounters() c
         texts.push_back(item.root->Visible() && item.counter->Visible() ? item.counter->Text()
                                                                         : std::string());
     return texts;
+}
+
+std::vector<std::string> UIBehaviour_WisdomChallengeCollection::ItemTrophies() const {
+    std::vector<std::string> names;
+    for (const Item& item : _items)
+        names.push_back(item.trophy->GetSprite() ? item.trophy->GetSprite()->name : std::string());
+    return names;
 }
 
 void UIBehaviour_WisdomChallengeCollection::PlayCompletion(const std::string& id) {
@@ -387,8 +406,10 @@ Task<> UIBehaviour_WisdomChallengeCollection::Completion(std::string id) {
     _root->SetAlpha(0);
     co_await Delay(0.5);
     tweens.Fade(_root, 1, 1.0f);
+    PlayScrollFade();
     co_await Delay(1.0);
     _handler.OpenPendingRewards();
+    if (info) info->SettleTrophy();
     // The completed trophy's item is lit and pulses until the collection closes.
     if ((item = Find(id))) {
         _pulsing = item->button;
@@ -397,10 +418,27 @@ Task<> UIBehaviour_WisdomChallengeCollection::Completion(std::string id) {
     }
 }
 
+void UIBehaviour_WisdomChallengeCollection::PlayScrollFade() {
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    float delay = 0;
+    for (Item& item : _items) {
+        tweens.KillTweensOf(item.root.get());
+        item.root->SetLocalPosition(item.rest);
+        item.root->SetAlpha(1);
+        if (!item.root->Visible()) continue;
+        item.root->SetLocalPosition(item.rest + Vec3{0, -80, 0});
+        item.root->SetAlpha(0);
+        tweens.LocalMove(item.root, item.rest, 0.45f)->SetEase(Ease::OutCubic).SetDelay(delay);
+        tweens.Fade(item.root, 1, 0.45f)->SetDelay(delay);
+        delay += 0.08f;
+    }
+}
+
 // --- info popup ---
 
-UIView_WisdomCollectionInfo::UIView_WisdomCollectionInfo(ScreenHost& host, WisdomChallengeHandler& handler)
-    : ShellScreen(host, handler.InfoState()), _handler(handler) {}
+UIView_WisdomCollectionInfo::UIView_WisdomCollectionInfo(ScreenHost& host, WisdomChallengeHandler& handler,
+                                                         IHaptics& haptics)
+    : ShellScreen(host, handler.InfoState()), _handler(handler), _haptics(haptics) {}
 
 void UIView_WisdomCollectionInfo::Build() {
     const ShellArt& art = _host.Art();
@@ -461,9 +499,14 @@ void UIView_WisdomCollectionInfo::Relabel() {
     SetFittedText(*_close->Label(), Text("ok"), 56, 420);
 }
 
+void UIView_WisdomCollectionInfo::SettleTrophy() {
+    if (_trophy) _host.GetEngine().Tweens().CompleteTweensOf(_trophy.get());
+}
+
 void UIView_WisdomCollectionInfo::OnClose() {
     UISystem& ui = _host.GetUISystem();
     if (!ui.IsCurrent(State()) || !_closing.IsDone()) return;
+    _haptics.LightImpact();
     if (!_flightBack || !_trophy->Parent()) {
         ui.Back();
         return;
@@ -483,13 +526,14 @@ void UIView_WisdomCollectionInfo::OnClose() {
 
 UIView_WisdomTileCollectedMessage::UIView_WisdomTileCollectedMessage(
     ScreenHost& host, UIStateBase& presentationState, GameplayCore& core, BoardManager& boardManager,
-    WisdomChallengeHandler& handler, GameplayTopBar& topBar)
+    WisdomChallengeHandler& handler, GameplayTopBar& topBar, IHaptics& haptics)
     : ShellScreen(host, core.gameplayState),
       _presentationState(presentationState),
       _core(core),
       _boardManager(boardManager),
       _handler(handler),
-      _topBar(topBar) {
+      _topBar(topBar),
+      _haptics(haptics) {
     _subscription =
         core.onWisdomChallengeTileCollectedEvent.SubscribeScoped([this](int id) { OnTileCollected(id); });
 }
@@ -506,9 +550,30 @@ void UIView_WisdomTileCollectedMessage::Build() {
     _dim->SetColor(Color(0.05f, 0.1f, 0.14f, 0.75f));
     _dim->SetSize({6000, 6000});
     _overlay->AddChild(_dim);
+    Assets& assets = _host.GetEngine().GetAssets();
+    _glow = SpriteNode::Create("glow");
+    _glow->SetSprite(WisdomSprite(assets, "sparkle"));
+    _glow->SetColor(Color(1, 0.9f, 0.6f, 0.8f));
+    _glow->SetSize({760, 760});
+    _glow->SetLocalPosition({0, 60, 0});
+    _glow->SetVisible(false);
+    _overlay->AddChild(_glow);
     _tile = MakeBadge(art, "piece", {240, 320}, ShellColors::Gold, 30,
                       MakeLabel("glyph", "\u2756", 150, ShellColors::Ink, true));
     _overlay->AddChild(_tile);
+    _effects = Node::Create("effects");
+    _effects->SetLocalPosition({0, 60, 0});
+    _overlay->AddChild(_effects);
+    for (size_t k = 0; k < _stars.size(); ++k) {
+        _stars[k] = SpriteNode::Create(fmt::format("star_{}", k + 1));
+        _stars[k]->SetSprite(WisdomSprite(assets, "star"));
+        const float side = k == 1 ? 130.0f : 100.0f;
+        _stars[k]->SetSize({side, side});
+        _stars[k]->SetLocalPosition({(static_cast<float>(k) - 1) * 150, k == 1 ? 440.0f : 410.0f, 0});
+        _stars[k]->SetLocalRotation({0, 0, (1 - static_cast<float>(k)) * 12});
+        _stars[k]->SetVisible(false);
+        _overlay->AddChild(_stars[k]);
+    }
     _text = MakeLabel("text", "", 64, ShellColors::White, true, TextAlign::Center, 900);
     _text->SetLocalPosition({0, -330, 0});
     _overlay->AddChild(_text);
@@ -559,8 +624,12 @@ Task<> UIView_WisdomTileCollectedMessage::Duplicate() {
         _note->SetText(Text("wisdom_duplicate_piece"));
         _note->SetLocalPosition({0, 120, 0});
         _note->SetAlpha(1);
-        _host.GetEngine().Tweens().LocalMove(_note, {0, 220, 0}, 1.5f);
+        TweenManager& tweens = _host.GetEngine().Tweens();
+        tweens.KillTweensOf(_note.get());
+        tweens.LocalMove(_note, {0, 220, 0}, 1.5f)->SetEase(Ease::OutCubic);
+        tweens.Fade(_note, 0, 0.4f)->SetDelay(1.1f);
     }
+    _haptics.LightImpact();
     co_await Delay(1.5);
     HandOver();
 }
@@ -584,16 +653,112 @@ Task<> UIView_WisdomTileCollectedMessage::Presentation() {
         tweens.Rotate(_tile, {0, 0, 360}, 0.6f);
         _text->SetVisible(true);
         _text->SetText(Text(_rare ? "rare_piece_found" : "new_piece_found"));
+        _text->SetAlpha(1);
         _tap->SetVisible(true);
+        PlayPresentationEffects();
     }
     _tapOpen = false;
     co_await Delay(1.5);
     _tapOpen = true;
 }
 
+void UIView_WisdomTileCollectedMessage::PlayPresentationEffects() {
+    StopEffects();
+    // The glow swells behind the tile as it arrives, then turns slowly and breathes; sparkles
+    // (and stars, for a rare piece) burst from the tile when it lands.
+    _glow->SetVisible(true);
+    _glow->SetAlpha(1);
+    _glow->SetLocalScale(1);
+    _glow->SetLocalRotation({0, 0, 0});
+    auto shine = std::make_unique<KeyframeAnimation>("Shine");
+    shine->AddTrack("turn", KeyProperty::Rotation, KeyframeTrack().Add(0, 0).Add(10, 360))
+        .AddTrack("breathe", KeyProperty::Scale,
+                  KeyframeTrack().Add(0, 1, Ease::InOutSine).Add(1.25f, 1.08f, Ease::InOutSine).Add(2.5f, 1))
+        .SetDuration(10)
+        .SetLoop(true);
+    shine->SetTarget(_glow);
+    KeyframeAnimation* shining = shine.get();
+    auto reveal = std::make_unique<KeyframeAnimation>("Reveal");
+    reveal->AddTrack("swell", KeyProperty::Scale, KeyframeTrack().Add(0, 0.1f, Ease::OutBack).Add(0.7f, 1))
+        .AddTrack("fade", KeyProperty::Alpha,
+                  KeyframeTrack().Add(0, 0).Add(0.2f, 0, Ease::OutQuad).Add(0.6f, 1))
+        .AddEvent(0.55f,
+                  [this] {
+                      Burst("sparkle", 16, 140, 280, 620);
+                      if (_rare) Burst("star", 10, 120, 220, 520);
+                      _haptics.LightImpact();
+                  })
+        .AddEvent(1.1f, [this] { Burst("sparkle", 8, 110, 160, 360); })
+        .OnComplete([shining] { shining->Play(); });
+    reveal->SetTarget(_glow);
+    reveal->Play();
+    _animations.push_back(std::move(reveal));
+    _animations.push_back(std::move(shine));
+    if (!_rare) return;
+    // A rare piece's stars pop in above it one by one.
+    for (size_t k = 0; k < _stars.size(); ++k) {
+        _stars[k]->SetVisible(true);
+        _stars[k]->SetAlpha(1);
+        _stars[k]->SetLocalScale(1);
+        const float at = 0.7f + 0.15f * static_cast<float>(k);
+        auto pop = std::make_unique<KeyframeAnimation>("StarPop");
+        pop->AddTrack("pop", KeyProperty::Scale,
+                      KeyframeTrack().Add(0, 0).Add(at, 0, Ease::OutBack).Add(at + 0.35f, 1))
+            .AddTrack("show", KeyProperty::Alpha, KeyframeTrack().Add(0, 0).Add(at, 0).Add(at + 0.1f, 1));
+        pop->SetTarget(_stars[k]);
+        pop->Play();
+        _animations.push_back(std::move(pop));
+    }
+}
+
+void UIView_WisdomTileCollectedMessage::Burst(const char* sprite, int count, float size, float speedMin,
+                                              float speedMax) {
+    ParticleBurstSettings settings;
+    if (std::optional<Sprite> picture = WisdomSprite(_host.GetEngine().GetAssets(), sprite))
+        settings.sprites.push_back(*picture);
+    settings.count = count;
+    settings.sizeMin = size * 0.5f;
+    settings.sizeMax = size;
+    settings.speedMin = speedMin;
+    settings.speedMax = speedMax;
+    settings.emitRadius = 60;
+    settings.gravity = {0, -220};
+    settings.drag = 1.2f;
+    settings.lifetimeMin = 0.8f;
+    settings.lifetimeMax = 1.4f;
+    auto burst = ParticleBurst::Create(settings, _random);
+    _effects->AddChild(burst);
+    _bursts.push_back(burst);
+}
+
+void UIView_WisdomTileCollectedMessage::StopEffects() {
+    for (const auto& animation : _animations)
+        animation->Stop(false);
+    _animations.clear();
+    for (const ParticleBurst::Ptr& burst : _bursts)
+        burst->RemoveFromParent();
+    _bursts.clear();
+    if (!_glow) return;
+    TweenManager& tweens = _host.GetEngine().Tweens();
+    tweens.KillTweensOf(_glow.get());
+    _glow->SetVisible(false);
+    for (const SpriteNode::Ptr& star : _stars) {
+        tweens.KillTweensOf(star.get());
+        star->SetVisible(false);
+    }
+}
+
+int UIView_WisdomTileCollectedMessage::StarsShown() const {
+    int shown = 0;
+    for (const SpriteNode::Ptr& star : _stars)
+        shown += star && star->Visible() && star->LocalScale().x > 0.5f ? 1 : 0;
+    return shown;
+}
+
 void UIView_WisdomTileCollectedMessage::OnPresentationTapped() {
     if (_kind != Kind::FirstPiece || !_tapOpen || !_finish.IsDone()) return;
     _tapOpen = false;
+    _haptics.MediumImpact();
     _finish = _host.GetEngine().Tasks().Start(Finish());
 }
 
@@ -613,13 +778,26 @@ Task<> UIView_WisdomTileCollectedMessage::Finish() {
         }
         tweens.Fade(_text, 0, 0.375f);
         tweens.Fade(_dim, 0, 0.375f);
+        if (presented) {
+            // The glow and the stars go with the text; the sparkles still in the air fly on.
+            for (const auto& animation : _animations)
+                animation->Stop(false);
+            _animations.clear();
+            tweens.Fade(_glow, 0, 0.375f);
+            for (const SpriteNode::Ptr& star : _stars)
+                if (star->Visible()) tweens.Fade(star, 0, 0.375f);
+        }
         // Towards the top bar's piece slot, shrinking to its size and turning once.
-        tweens.LocalMove(_tile, {0, 840, 0}, 0.75f)->SetEase(Ease::InCubic);
+        const Vec3 slot =
+            _slot && _slot->Parent() ? _overlay->InverseTransformPoint(_slot->Position()) : Vec3{0, 840, 0};
+        tweens.LocalMove(_tile, slot, 0.75f)->SetEase(Ease::InCubic);
         tweens.Scale(_tile, 0.35f, 0.75f);
         tweens.Rotate(_tile, {0, 0, 360}, 0.75f);
     }
     co_await Delay(0.75);
     slotPiece = _piece;
+    _haptics.LightImpact();
+    StopEffects();
     if (_overlay) _overlay->SetVisible(false);
     if (presented && _host.GetUISystem().IsCurrent(_presentationState)) _host.GetUISystem().Back();
     HandOver();
@@ -642,6 +820,7 @@ void UIView_WisdomTileCollectedMessage::CompleteNow() {
     _finish.Cancel();
     if (_overlay) {
         _host.GetEngine().Tweens().CompleteTweensOf(_tile.get());
+        StopEffects();
         _overlay->SetVisible(false);
     }
     if (_host.GetUISystem().IsCurrent(_presentationState)) _host.GetUISystem().Back();
@@ -652,6 +831,14 @@ void UIView_WisdomTileCollectedMessage::CompleteNow() {
 }
 
 void UIView_WisdomTileCollectedMessage::Update() {
+    const float dt = _host.GetEngine().Loop().DeltaTime();
+    for (size_t i = 0; i < _bursts.size(); ++i)
+        _bursts[i]->Update(dt);
+    _bursts.erase(std::remove_if(_bursts.begin(), _bursts.end(), [](const auto& b) { return b->Done(); }),
+                  _bursts.end());
+    // An animation's event may add bursts, never animations, so the loop stays valid.
+    for (const auto& animation : _animations)
+        animation->Update(dt);
     // The slot shows the piece once it has flown there, while the top bar gives it room.
     _slot->SetVisible(_topBar.visible && _topBar.showsWisdomTile && slotPiece == _topBar.wisdomPiece &&
                       _kind == Kind::None);
@@ -740,11 +927,11 @@ WisdomChallengeScreens::WisdomChallengeScreens(Wiring w)
     : pieceState(w.core.uiSystem, "wisdom_piece"),
       homeButton(w.host, w.core.homeState, w.home, w.handler, w.haptics),
       eventScreen(w.host, w.handler, w.themes),
-      startedPopup(w.host, w.handler.StartState(), w.handler, true),
-      endedPopup(w.host, w.handler.EndState(), w.handler, false),
+      startedPopup(w.host, w.handler.StartState(), w.handler, w.haptics, true),
+      endedPopup(w.host, w.handler.EndState(), w.handler, w.haptics, false),
       collection(w.host, w.handler, w.themes),
-      info(w.host, w.handler),
-      message(w.host, pieceState, w.core, w.boardManager, w.handler, w.topBar),
+      info(w.host, w.handler, w.haptics),
+      message(w.host, pieceState, w.core, w.boardManager, w.handler, w.topBar, w.haptics),
       result(w.host, w.core.winState, w.win, w.handler) {
     w.host.Add(homeButton);
     w.host.Add(eventScreen);

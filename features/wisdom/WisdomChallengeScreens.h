@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "engine/Haptics.h"
+#include "engine/KeyframeAnimation.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Task.h"
 #include "features/wisdom/WisdomChallengeHandler.h"
 #include "gameplay/flow/GameplayContext.h"
@@ -95,7 +98,8 @@ private:
 // A card popup with a title, a text and a close button (started, ended).
 class UIView_WisdomPopup : public ShellScreen {
 public:
-    UIView_WisdomPopup(ScreenHost& host, UIStateBase& state, WisdomChallengeHandler& handler, bool started);
+    UIView_WisdomPopup(ScreenHost& host, UIStateBase& state, WisdomChallengeHandler& handler,
+                       IHaptics& haptics, bool started);
     void OnClose();
 
 protected:
@@ -106,6 +110,7 @@ protected:
 
 private:
     WisdomChallengeHandler& _handler;
+    IHaptics& _haptics;
     bool _started;
     UIPopup::Ptr _view;
     UILabel::Ptr _title;
@@ -130,6 +135,9 @@ public:
     bool CompletionRunning() const { return !_completion.IsDone(); }
     // The texts shown on the items, for tests: "" for hidden items.
     std::vector<std::string> ItemCounters() const;
+    // The trophy sprite shown on each item, for tests.
+    std::vector<std::string> ItemTrophies() const;
+    float ItemAlpha(size_t index) const { return index < _items.size() ? _items[index].root->Alpha() : 0; }
     // Where the trophy flights go.
     UIView_WisdomCollectionInfo* info = nullptr;
 
@@ -143,6 +151,7 @@ private:
     struct Item {
         std::string id;
         Node::Ptr root;
+        Vec3 rest;  // where the list put it
         UIButton::Ptr button;
         SpriteNode::Ptr trophy;
         SpriteNode::Ptr icon;
@@ -152,6 +161,8 @@ private:
     void Rebuild();
     Task<> Completion(std::string id);
     Item* Find(const std::string& id);
+    // The items rise into place and fade in one after another, from the top.
+    void PlayScrollFade();
 
     WisdomChallengeHandler& _handler;
     UIScrollList::Ptr _list;
@@ -163,11 +174,13 @@ private:
 // The info popup of one event; opens whenever the handler's info id is set.
 class UIView_WisdomCollectionInfo final : public ShellScreen {
 public:
-    UIView_WisdomCollectionInfo(ScreenHost& host, WisdomChallengeHandler& handler);
+    UIView_WisdomCollectionInfo(ScreenHost& host, WisdomChallengeHandler& handler, IHaptics& haptics);
     void OnClose();
     // The next opening flies the trophy in from there (a collection item's world position),
     // and closing flies it back.
     void FlyFrom(Vec3 world) { _flightFrom = world; }
+    // A trophy still in flight lands on the popup at once.
+    void SettleTrophy();
 
 protected:
     void Build() override;
@@ -177,6 +190,7 @@ protected:
 
 private:
     WisdomChallengeHandler& _handler;
+    IHaptics& _haptics;
     UIPopup::Ptr _view;
     UILabel::Ptr _title;
     UILabel::Ptr _text;
@@ -193,7 +207,7 @@ class UIView_WisdomTileCollectedMessage final : public ShellScreen {
 public:
     UIView_WisdomTileCollectedMessage(ScreenHost& host, UIStateBase& presentationState, GameplayCore& core,
                                       BoardManager& boardManager, WisdomChallengeHandler& handler,
-                                      GameplayTopBar& topBar);
+                                      GameplayTopBar& topBar, IHaptics& haptics);
 
     enum class Kind { None, Duplicate, FirstPiece, NewPiece };
     void OnTileCollected(int tileId);
@@ -204,6 +218,9 @@ public:
     Kind Running() const { return _kind; }
     // The top bar's piece slot shows the piece once it has arrived.
     std::optional<int> slotPiece;
+    // The presentation's effects still alive, for tests.
+    int LiveBursts() const { return static_cast<int>(_bursts.size()); }
+    int StarsShown() const;
 
 protected:
     void Build() override;
@@ -214,12 +231,17 @@ private:
     Task<> Presentation();
     Task<> Finish();
     void HandOver();
+    // The glow, the stars and the sparkles of the first-piece presentation.
+    void PlayPresentationEffects();
+    void StopEffects();
+    void Burst(const char* sprite, int count, float size, float speedMin, float speedMax);
 
     UIStateBase& _presentationState;
     GameplayCore& _core;
     BoardManager& _boardManager;
     WisdomChallengeHandler& _handler;
     GameplayTopBar& _topBar;
+    IHaptics& _haptics;
     Kind _kind = Kind::None;
     int _piece = -1;
     bool _rare = false;
@@ -230,6 +252,12 @@ private:
     UILabel::Ptr _text;
     UILabel::Ptr _note;
     UIButton::Ptr _tap;
+    SpriteNode::Ptr _glow;
+    std::array<SpriteNode::Ptr, 3> _stars;
+    Node::Ptr _effects;
+    std::vector<ParticleBurst::Ptr> _bursts;
+    std::vector<std::unique_ptr<KeyframeAnimation>> _animations;
+    DefaultRandom _random{20261225};
     // The top bar's piece slot.
     Node::Ptr _slot;
     Task<> _run;

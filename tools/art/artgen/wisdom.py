@@ -1,6 +1,7 @@
 """The wisdom challenge's pictures: per event a painted scroll (the trophy), cut into
-twelve square pieces four by three, and three round icons (light, dark, blue); and the
-duplicates chest. Everything is drawn here; fixed seeds keep the output stable."""
+twelve square pieces four by three, its grey-scale copy for the locked looks, and three
+round icons (light, dark, blue); the duplicates chest, and the star and sparkle particles of
+the first piece's presentation. Everything is drawn here; fixed seeds keep the output stable."""
 
 import math
 import random
@@ -129,6 +130,48 @@ def icon(event, look):
     return img.resize((ICON, ICON), Image.LANCZOS)
 
 
+def grey(img):
+    """The locked look: the picture in grey-scale, lighter and flatter, alpha kept."""
+    lum = img.convert("L").point(lambda v: round(96 + v * 0.55))
+    out = Image.merge("RGBA", (lum, lum, lum, img.getchannel("A")))
+    return out
+
+
+def star():
+    """A five-pointed gold star for the rare piece's presentation."""
+    s = 64 * SS
+    img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    pts = []
+    for k in range(10):
+        r = (30 if k % 2 == 0 else 12.5) * SS
+        a = math.radians(-90 + 36 * k)
+        pts.append((s / 2 + math.cos(a) * r, s / 2 + 2 * SS + math.sin(a) * r))
+    d.polygon(pts, fill=(255, 214, 90, 255), outline=(200, 140, 40, 255), width=2 * SS)
+    inner = [((x - s / 2) * 0.5 + s / 2, (y - s / 2) * 0.5 + s / 2) for x, y in pts]
+    d.polygon(inner, fill=(255, 244, 190, 255))
+    return img.resize((64, 64), Image.LANCZOS)
+
+
+def sparkle():
+    """A soft four-pointed glint for the particles around a new piece."""
+    s = 48 * SS
+    img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    c = s / 2
+    for r, alpha in ((20, 40), (13, 90), (7, 200)):
+        d.ellipse([c - r * SS, c - r * SS, c + r * SS, c + r * SS], fill=(255, 240, 190, alpha))
+    for L, w in ((23, 3.5), (12, 2)):
+        for ang in ((0, 90) if L > 20 else (45, 135)):
+            a = math.radians(ang)
+            dx, dy = math.cos(a) * L * SS, math.sin(a) * L * SS
+            nx, ny = -math.sin(a) * w * SS, math.cos(a) * w * SS
+            d.polygon([(c - dx, c - dy), (c + nx, c + ny), (c + dx, c + dy), (c - nx, c - ny)],
+                      fill=(255, 252, 236, 255))
+    img = img.filter(ImageFilter.GaussianBlur(SS * 0.6))
+    return img.resize((48, 48), Image.LANCZOS)
+
+
 def chest():
     s = SS
     img = Image.new("RGBA", (192 * s, 160 * s), (0, 0, 0, 0))
@@ -150,12 +193,15 @@ def sprites():
         kind = event[0]
         picture = trophy(event)
         out.append((f"trophy_{kind}", picture, None))
+        out.append((f"trophy_{kind}_grey", grey(picture), None))
         for k in range(12):
             x, y = (k % 4) * PIECE, (k // 4) * PIECE
             out.append((f"piece_{kind}_{k + 1:02d}", picture.crop((x, y, x + PIECE, y + PIECE)), None))
         for look in ("light", "dark", "blue"):
             out.append((f"icon_{look}_{kind}", icon(event, look), None))
     out.append(("chest", chest(), None))
+    out.append(("star", star(), None))
+    out.append(("sparkle", sparkle(), None))
     return out
 
 
