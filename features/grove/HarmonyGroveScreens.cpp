@@ -809,7 +809,7 @@ float UIView_HarmonyGroveProgress::Fill(int tiles, int required) {
 void UIView_HarmonyGroveProgress::Build() {
     const ShellArt& art = _host.Art();
     _root = Node::Create("grove_tiles");
-    Anchor(_root, {{0.5f, 0}, {0, 480}});
+    Anchor(_root, {{0.5f, 0}, {0, 460}});
     _levelTiles = MakeLabel("level_tiles", "", 48, ShellColors::Gold, true);
     _levelTiles->SetLocalPosition({-330, 0, 0});
     _root->AddChild(_levelTiles);

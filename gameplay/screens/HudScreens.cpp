@@ -572,7 +572,7 @@ void HudWinScreen::Build() {
                            MakeLabel("glyph", "\u2756", 64, ShellColors::White, true));
     chest->SetLocalPosition({kProgressBarSize.x / 2 + 40, 0, 0});
     _progressBar->AddChild(chest);
-    Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 230}});
+    Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 265}});
 }
 
 void HudWinScreen::Activated() {
@@ -690,7 +690,8 @@ void HudWinScreen::Update() {
     }
     UpdateBursts(_host.GetEngine().Loop().DeltaTime());
     _quote->SetText(Text(win.quoteKey));
-    _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote);
+    // The wisdom result takes the quote's place: the card would show at its sides.
+    _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote && !win.wisdomResultShown);
     _multiply->SetVisible(win.offerShown && win.step >= WinScreen::Step::BottomButtons);
 
     // The large next button stands alone; the small one sits beside the offer.
