@@ -763,8 +763,11 @@ void UIButton_HarmonyGrove::Build() {
     plate->SetLocalPosition({0, -105, 0});
     _button->AddChild(plate);
     _title = MakeLabel("expansion", "", 26, ShellColors::White, true);
-    _title->SetLocalPosition({0, -150, 0});
-    _button->AddChild(_title);
+    // On a soft dark plate: the name stays readable over light backgrounds.
+    auto titlePlate = MakeBadge(_host.Art(), "expansion_plate", {186, 36}, Color(0.05f, 0.12f, 0.16f, 0.55f),
+                                18, _title);
+    titlePlate->SetLocalPosition({0, -150, 0});
+    _button->AddChild(titlePlate);
 }
 
 void UIButton_HarmonyGrove::OnClicked() {
@@ -791,7 +794,7 @@ void UIButton_HarmonyGrove::Update() {
     } else {
         _caption->SetText(current ? fmt::format("{}%", _handler.UnlockPercent(current->id)) : "100%");
     }
-    SetFittedText(*_title, current ? Text("expansion_name_" + current->id) : Text("harmony_grove"), 26, 186);
+    SetFittedText(*_title, current ? Text("expansion_name_" + current->id) : Text("harmony_grove"), 26, 170);
 }
 
 // --- win screen tiles bar ---
