@@ -764,8 +764,8 @@ void UIButton_HarmonyGrove::Build() {
     _button->AddChild(plate);
     _title = MakeLabel("expansion", "", 26, ShellColors::White, true);
     // On a soft dark plate: the name stays readable over light backgrounds.
-    auto titlePlate = MakeBadge(_host.Art(), "expansion_plate", {186, 36}, Color(0.05f, 0.12f, 0.16f, 0.55f),
-                                18, _title);
+    auto titlePlate =
+        MakeBadge(_host.Art(), "expansion_plate", {186, 36}, Color(0.05f, 0.12f, 0.16f, 0.55f), 18, _title);
     titlePlate->SetLocalPosition({0, -150, 0});
     _button->AddChild(titlePlate);
 }
