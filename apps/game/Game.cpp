@@ -355,6 +355,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     };
     _adventuresSystem.currentEventChanged.Subscribe([this] { _themes.LoadTilesCollection(); });
     _hud.win.openAdventure = [this] { _adventureScreens.mapState.Activate(); };
+    _groveScreens.grove.SetAdventureState(&_adventureScreens.mapState);
+    _groveScreens.homeButton.SetFirstGameCondition(&_shell.conditionIsFirstGame);
     WireWisdom();
     _animations.playMatchEffect = [this](Float3 at) { _boardView.PlayMatchEffect(at); };
     _animations.keepOnScreen = [this](Float3 at, float reach) { return _boardView.KeepOnScreen(at, reach); };
@@ -498,8 +500,13 @@ void Game::WireWisdom() {
         ScheduleWisdomNotification();
     });
     GameplayReadyQueue::Popups& popups = _hud.readyQueue.popups;
-    popups.wisdomEndedPopup = [this] { return _wisdom.TryShowEndedPopup(); };
-    popups.wisdomStartedPopup = [this] { return _wisdom.TryShowStartedPopup(); };
+    // The event's pieces come on progression boards only: its news waits for one.
+    popups.wisdomEndedPopup = [this] {
+        return _game.boardManager.BoardData().IsProgressionGame() && _wisdom.TryShowEndedPopup();
+    };
+    popups.wisdomStartedPopup = [this] {
+        return _game.boardManager.BoardData().IsProgressionGame() && _wisdom.TryShowStartedPopup();
+    };
     popups.wisdomPlayedChallenges = [this] {
         return static_cast<int>(_wisdom.Data().PlayedChallenges.size());
     };

@@ -131,6 +131,9 @@ public:
     ExpansionDelivery& GroveDelivery() { return _groveDelivery; }
     StoreService& Store() { return _storeService; }
     OffersContext& Offers() { return _offers; }
+    HudViews& HudScreens() { return _hudViews; }
+    HudContext& Hud() { return _hud; }
+    HarmonyGroveScreens& GroveScreens() { return _groveScreens; }
     // The board is on screen and the deal is over: taps can reach it.
     bool BoardShown() const;
 

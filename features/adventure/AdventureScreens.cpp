@@ -284,15 +284,6 @@ void UIButton_Adventure::Update() {
     const bool enabled = _system.Config().enabled;
     _button->SetVisible(enabled);
     if (!enabled) return;
-    // Next to the feature buttons shown before it, with no gap for hidden ones.
-    int before = 0;
-    if (Node* row = _button->Parent())
-        for (const Node::Ptr& sibling : row->Children()) {
-            if (sibling == _button) break;
-            if (sibling->Visible()) ++before;
-        }
-    _rest = {static_cast<float>(before) * 180, _rest.y, _rest.z};
-    if (!_host.GetEngine().Tweens().IsTweening(_button.get())) _button->SetLocalPosition(_rest);
     const bool unlocked = _system.IsUnlocked(_playerLevel.Value());
     _button->SetAlpha(unlocked ? 1.0f : 0.6f);
     if (!unlocked) {

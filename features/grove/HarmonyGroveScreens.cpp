@@ -223,7 +223,7 @@ void UIBehaviour_HarmonyGrove::Build() {
     _content->AddChild(_percentPlate);
 
     _ribbonText = MakeLabel("name", "", 54, ShellColors::White, true);
-    _ribbon = MakeBadge(art, "ribbon", {760, 110}, ShellColors::Teal, 40, _ribbonText);
+    _ribbon = MakeBadge(art, "ribbon", {720, 110}, ShellColors::Teal, 40, _ribbonText);
     Anchor(_ribbon, {{0.5f, 1}, {0, -200}});
 
     _spend = MakeButton(art, "spend", kSpendSize, ShellColors::Green, "", 50);
@@ -238,9 +238,11 @@ void UIBehaviour_HarmonyGrove::Build() {
 
     _play = MakeButton(art, "play", {520, 170}, ShellColors::Green, "", 64);
     _play->onClick = [this] {
-        if (_w.handler.BackToAdventureMode())
+        if (_w.handler.BackToAdventureMode()) {
+            // Back to the adventure's map, through home's clean-up of the finished board.
             _w.gameFlow.LeaveGameplay();
-        else
+            if (_w.adventureState) _w.adventureState->Activate();
+        } else
             _w.gameFlow.StartGame(GameStartParameters(GameType::Progression, "harmony"));
     };
     Anchor(_play, {{0.5f, 0}, {0, kButtonsY}});
@@ -430,7 +432,7 @@ void UIBehaviour_HarmonyGrove::ReloadViews() {
     if (nearest) {
         const std::string& id = nearest->Layout().id;
         const bool known = _w.handler.IsExpansionCompleted(id) || (current && current->id == id);
-        SetFittedText(*_ribbonText, known ? Text("expansion_name_" + id) : "???", 54, 700);
+        SetFittedText(*_ribbonText, known ? Text("expansion_name_" + id) : "???", 54, 660);
     }
     _spendCount->SetText(std::to_string(_w.handler.TilesCount()));
 }
@@ -748,7 +750,8 @@ UIButton_HarmonyGrove::UIButton_HarmonyGrove(ScreenHost& host, UIStateBase& home
       _playerLevel(playerLevel) {}
 
 bool UIButton_HarmonyGrove::Unlocked() const {
-    return _handler.IsLevelIconUnlocked() && _playerLevel.Value() > 0;
+    const bool firstGame = _firstGame && _firstGame->IsValid();
+    return _handler.IsLevelIconUnlocked() && (_playerLevel.Value() > 0 || !firstGame);
 }
 
 void UIButton_HarmonyGrove::Build() {
@@ -760,8 +763,11 @@ void UIButton_HarmonyGrove::Build() {
     plate->SetLocalPosition({0, -105, 0});
     _button->AddChild(plate);
     _title = MakeLabel("expansion", "", 26, ShellColors::White, true);
-    _title->SetLocalPosition({0, -150, 0});
-    _button->AddChild(_title);
+    // On a soft dark plate: the name stays readable over light backgrounds.
+    auto titlePlate =
+        MakeBadge(_host.Art(), "expansion_plate", {186, 36}, Color(0.05f, 0.12f, 0.16f, 0.55f), 18, _title);
+    titlePlate->SetLocalPosition({0, -150, 0});
+    _button->AddChild(titlePlate);
 }
 
 void UIButton_HarmonyGrove::OnClicked() {
@@ -788,7 +794,7 @@ void UIButton_HarmonyGrove::Update() {
     } else {
         _caption->SetText(current ? fmt::format("{}%", _handler.UnlockPercent(current->id)) : "100%");
     }
-    SetFittedText(*_title, current ? Text("expansion_name_" + current->id) : Text("harmony_grove"), 26, 220);
+    SetFittedText(*_title, current ? Text("expansion_name_" + current->id) : Text("harmony_grove"), 26, 170);
 }
 
 // --- win screen tiles bar ---
@@ -806,7 +812,7 @@ float UIView_HarmonyGroveProgress::Fill(int tiles, int required) {
 void UIView_HarmonyGroveProgress::Build() {
     const ShellArt& art = _host.Art();
     _root = Node::Create("grove_tiles");
-    Anchor(_root, {{0.5f, 0}, {0, 480}});
+    Anchor(_root, {{0.5f, 0}, {0, 460}});
     _levelTiles = MakeLabel("level_tiles", "", 48, ShellColors::Gold, true);
     _levelTiles->SetLocalPosition({-330, 0, 0});
     _root->AddChild(_levelTiles);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conditions/Condition.h"
 #include "base/Random.h"
 #include "engine/Haptics.h"
 #include "engine/KeyframeAnimation.h"
@@ -89,6 +90,8 @@ public:
         const Reachability* reachability = nullptr;
     };
     UIBehaviour_HarmonyGrove(ScreenHost& host, UIStateBase& state, Wiring wiring);
+    // Where the play button leads in adventure mode (the adventure map).
+    void SetAdventureState(UIStateBase* state) { _w.adventureState = state; }
 
     // The camera over the grove world (world units).
     const camera::CameraState& Camera() const { return _camera; }
@@ -184,6 +187,8 @@ public:
                           HarmonyGroveHandler& handler, IHaptics& haptics, IntVariable& playerLevel);
     bool Unlocked() const;
     void OnClicked();
+    // Valid on the player's first game: only then does level 0 keep the button locked.
+    void SetFirstGameCondition(const Condition* firstGame) { _firstGame = firstGame; }
 
 protected:
     void Build() override;
@@ -194,6 +199,7 @@ private:
     HarmonyGroveHandler& _handler;
     IHaptics& _haptics;
     IntVariable& _playerLevel;
+    const Condition* _firstGame = nullptr;
     UIButton::Ptr _button;
     UILabel::Ptr _caption;
     UILabel::Ptr _title;

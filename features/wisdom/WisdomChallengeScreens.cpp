@@ -842,6 +842,7 @@ void UIView_WisdomTileCollectedMessage::Update() {
     // The slot shows the piece once it has flown there, while the top bar gives it room.
     _slot->SetVisible(_topBar.visible && _topBar.showsWisdomTile && slotPiece == _topBar.wisdomPiece &&
                       _kind == Kind::None);
+    _topBar.wisdomSlotShown = _slot->Visible();
     if (_kind == Kind::None) return;
     // An undo brought the pair back onto the board: the message has nothing left to show.
     for (const TileData* tile : _boardManager.MatchingTiles())

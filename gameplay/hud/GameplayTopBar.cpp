@@ -38,6 +38,8 @@ void GameplayTopBar::ReloadView() {
     visible = !_tutorial.HidesTopBar();
     showsProgression = board.IsProgressionGame();
     showsDaily = board.IsDailyChallengeGame();
+    showsAdventure = board.IsAdventureGame();
+    adventureStep = showsAdventure ? board.Level : 0;
     levelNumber = SaturatingAdd(_playerLevelVariable.Value(), 1);
     pairs = board.IsAdventureGame() ? 0 : static_cast<int>(board.AllCombinations().size());
     tilesCollected = board.TilesCollected();

@@ -28,6 +28,9 @@ public:
     bool visible = true;
     bool showsProgression = true;
     bool showsDaily = false;
+    // Adventure: the step of the adventure in place of the level; no free pairs.
+    bool showsAdventure = false;
+    int adventureStep = 0;
     int levelNumber = 1;
     int pairs = 0;
     int tilesCollected = 0;
@@ -40,6 +43,9 @@ public:
     // event; the level text gives way to the piece.
     bool showsWisdomTile = false;
     int wisdomPiece = -1;
+    // The piece is shown in the bar's slot (set by the wisdom view): the level text fades
+    // out meanwhile.
+    bool wisdomSlotShown = false;
     // Whether a piece has not been collected in the running event; unset: no event.
     std::function<bool(int)> isWisdomPieceNew;
 

@@ -14,6 +14,7 @@ constexpr float kBarSpacing = 230;
 // Centres of the bars, from the safe area's top and bottom edges (canvas units).
 constexpr float kTopBarY = 140;
 constexpr float kTopBarHeight = 130;
+constexpr float kLevelFadeSeconds = 0.3f;
 constexpr float kPowerUpsBarY = 170;
 // The counter badges stand 95 units above a bar button's centre.
 constexpr float kPowerUpsBarTop = kPowerUpsBarY + 95;
@@ -211,13 +212,26 @@ void HudGameplayScreen::Update() {
             "{0}-{1}", {std::to_string(top.dailyDay), Text(fmt::format("month_{}_short", top.dailyMonth))}));
         _level->SetLocalPosition({-110, 16, 0});
         _dailyProgress->SetText(top.dailyProgress);
+    } else if (top.showsAdventure) {
+        // The step of the adventure, alone in the bar: the objective's progress is drawn
+        // under it and an adventure board counts no free pairs.
+        _level->SetText(Format("adventure_step", {std::to_string(top.adventureStep)}));
+        _level->SetLocalPosition({0, 0, 0});
     } else {
         _level->SetText(GameplayTopBar::LevelText(Text("level"), top.levelNumber - 1));
         _level->SetLocalPosition({-110, 0, 0});
     }
     _dailyProgress->SetVisible(top.showsDaily);
+    _pairs->SetVisible(!top.showsAdventure);
+    _pairsCaption->SetVisible(!top.showsAdventure);
     _pairs->SetText(fmt::format("{}", top.pairs));
     _pairsCaption->SetText(Text("pairs"));
+    // The level text gives way to a wisdom piece in the bar's slot, fading both ways.
+    const float levelAlpha = top.wisdomSlotShown ? 0.0f : 1.0f;
+    const float fadeStep = _host.GetEngine().Loop().DeltaTime() / kLevelFadeSeconds;
+    _levelAlpha = levelAlpha > _levelAlpha ? std::min(levelAlpha, _levelAlpha + fadeStep)
+                                           : std::max(levelAlpha, _levelAlpha - fadeStep);
+    _level->SetAlpha(_levelAlpha);
 
     // The bar in the record's order, centred, without the buttons it does not offer.
     std::vector<std::pair<int, PowerUps>> order;
@@ -558,7 +572,7 @@ void HudWinScreen::Build() {
                            MakeLabel("glyph", "\u2756", 64, ShellColors::White, true));
     chest->SetLocalPosition({kProgressBarSize.x / 2 + 40, 0, 0});
     _progressBar->AddChild(chest);
-    Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 230}});
+    Anchor(_progressBar, {{0.5f, 0}, {-40, kWinButtonsY + 265}});
 }
 
 void HudWinScreen::Activated() {
@@ -676,7 +690,8 @@ void HudWinScreen::Update() {
     }
     UpdateBursts(_host.GetEngine().Loop().DeltaTime());
     _quote->SetText(Text(win.quoteKey));
-    _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote);
+    // The wisdom result takes the quote's place: the card would show at its sides.
+    _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote && !win.wisdomResultShown);
     _multiply->SetVisible(win.offerShown && win.step >= WinScreen::Step::BottomButtons);
 
     // The large next button stands alone; the small one sits beside the offer.

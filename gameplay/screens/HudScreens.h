@@ -19,6 +19,10 @@ class HudGameplayScreen final : public ShellScreen {
 public:
     HudGameplayScreen(ScreenHost& host, GameplayCore& core, HudContext& hud, PowerUpsContext& powerUps,
                       UIStateBase& pauseState);
+    // The level text's opacity: it fades out while a wisdom piece is in the bar's slot.
+    float LevelAlpha() const { return _levelAlpha; }
+    const UILabel& LevelLabel() const { return *_level; }
+    bool PairsShown() const { return _pairs->Visible(); }
 
 protected:
     void Build() override;
@@ -51,6 +55,7 @@ private:
     UILabel::Ptr _pairs;
     UILabel::Ptr _pairsCaption;
     UILabel::Ptr _dailyProgress;
+    float _levelAlpha = 1;
     Node::Ptr _topBar;
     Node::Ptr _powerUpsBar;
     Node::Ptr _banner;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include "base/Saturating.h"
 
@@ -13,6 +14,17 @@ constexpr int kMotes = 16;
 // Seconds of one slow breath of the background (in and out).
 constexpr float kBreathSeconds = 24;
 constexpr float kBreathScale = 1.045f;
+constexpr float kTopButtonSize = 150;
+constexpr UIAnchor kSettingsAnchor{{1, 1}, {-120, -120}};
+constexpr UIAnchor kThemesAnchor{{1, 1}, {-300, -120}};
+constexpr UIAnchor kFeatureRowAnchor{{0, 1}, {120, -120}};
+// A feature button with what the features hang on it (a caption plate under it, a badge
+// at its corner, the grove's name below that) spans about this much either side of its
+// centre, and this far below and above it.
+constexpr float kFeatureHalfWidth = 95;
+constexpr float kFeatureBelow = 170;
+constexpr float kFeatureAbove = 85;
+constexpr float kFeatureGap = 12;
 
 // A fixed scatter: the same motes on every run.
 float Scatter(int i, int salt) {
@@ -25,6 +37,20 @@ UIButton::Ptr UIBehaviour_Home::FeatureButton(const std::string& name) const {
     for (const UIButton::Ptr& button : _features)
         if (button->Name() == name) return button;
     return nullptr;
+}
+
+std::vector<Vec2> UIBehaviour_Home::FeatureSlots(int count, float rowRight) {
+    const float across = 2 * kFeatureHalfWidth + kFeatureGap;
+    const float down = kFeatureBelow + kFeatureAbove + kFeatureGap;
+    const int inRow = std::max(1, static_cast<int>(std::floor(rowRight / across)) + 1);
+    std::vector<Vec2> slots;
+    for (int i = 0; i < count; ++i) {
+        if (i < inRow)
+            slots.push_back({static_cast<float>(i) * across, 0});
+        else
+            slots.push_back({0, -static_cast<float>(i - inRow + 1) * down});
+    }
+    return slots;
 }
 
 UIBehaviour_Home::UIBehaviour_Home(ScreenHost& host, UIStateBase& state, Wiring wiring)
@@ -91,27 +117,32 @@ void UIBehaviour_Home::Build() {
 
     _topBar = Node::Create("top_bar");
     _root->AddChild(_topBar);
-    auto settings = MakeRoundButton(art, "settings", 150, ShellColors::Cream, "\u2699", ShellColors::Ink);
+    auto settings =
+        MakeRoundButton(art, "settings", kTopButtonSize, ShellColors::Cream, "\u2699", ShellColors::Ink);
     settings->onClick = [this] { _w.settingsState.Activate(); };
     _topBar->AddChild(settings);
-    _layout.Add(settings, {{1, 1}, {-120, -120}});
+    _layout.Add(settings, kSettingsAnchor);
     Register("settings", settings);
-    auto themes = MakeRoundButton(art, "themes", 150, ShellColors::Cream, "\u2756", ShellColors::Ink);
+    auto themes =
+        MakeRoundButton(art, "themes", kTopButtonSize, ShellColors::Cream, "\u2756", ShellColors::Ink);
     themes->onClick = [this] { _w.themesState.Activate(); };
     _topBar->AddChild(themes);
-    _layout.Add(themes, {{1, 1}, {-300, -120}});
+    _layout.Add(themes, kThemesAnchor);
     Register("themes", themes);
     _featureButtons = Node::Create("feature_buttons");
     _topBar->AddChild(_featureButtons);
-    _layout.Add(_featureButtons, {{0, 1}, {120, -120}});
+    _layout.Add(_featureButtons, kFeatureRowAnchor);
     // Glyphs of DejaVu Sans: a calendar page, a flower, a star, a flag.
     const char* glyphs[] = {"31", "\u2698", "\u2605", "\u2691"};
     for (size_t i = 0; i < std::size(FeatureNames); ++i) {
-        auto button =
-            MakeRoundButton(art, FeatureNames[i], 150, ShellColors::Cream, glyphs[i], ShellColors::Ink);
-        button->SetLocalPosition({static_cast<float>(i) * 180, 0, 0});
+        auto button = MakeRoundButton(art, FeatureNames[i], kTopButtonSize, ShellColors::Cream, glyphs[i],
+                                      ShellColors::Ink);
         button->SetVisible(false);
-        _featureButtons->AddChild(button);
+        // Each button sits in a slot that the layout moves, so that the features' own tweens
+        // of the button (a shake when locked) keep their rest at the slot's centre.
+        auto slot = Node::Create(std::string(FeatureNames[i]) + "_slot");
+        slot->AddChild(button);
+        _featureButtons->AddChild(slot);
         Register(FeatureNames[i], button);
         _features.push_back(button);
     }
@@ -127,7 +158,30 @@ void UIBehaviour_Home::Relabel() {
                   kPlaySize.x - 80);
 }
 
+void UIBehaviour_Home::PlaceFeatureButtons(const Scene& scene) {
+    // The shown buttons, in order and with no gaps, along the top bar as far as the themes
+    // button, then down the left edge under the first.
+    const float rowRight = UILayout::Resolve(scene, kThemesAnchor).x -
+                           UILayout::Resolve(scene, kFeatureRowAnchor).x - kTopButtonSize / 2 - kFeatureGap -
+                           kFeatureHalfWidth;
+    int shown = 0;
+    for (const UIButton::Ptr& button : _features)
+        if (button->Visible()) ++shown;
+    const std::vector<Vec2> slots = FeatureSlots(shown, rowRight);
+    size_t next = 0;
+    for (const UIButton::Ptr& button : _features) {
+        if (!button->Visible()) continue;
+        const Vec2 at = slots[next++];
+        button->Parent()->SetLocalPosition({at.x, at.y, 0});
+    }
+    // The title stays clear of a column of buttons down the left edge.
+    const float margin = UILayout::Resolve(scene, kFeatureRowAnchor).x + kFeatureHalfWidth + kFeatureGap -
+                         scene.SafeAreaInUi().x;
+    _title->SetMaxWidth(shown > 0 && slots.back().y < 0 ? scene.SafeAreaInUi().w - 2 * margin : 0);
+}
+
 void UIBehaviour_Home::OnLayout(const Scene& scene) {
+    PlaceFeatureButtons(scene);
     _cover.Apply(*_background, scene);
     // Breathes about its centre; the picture is cropped to the screen, so the edges that
     // grow out of view were never seen.

@@ -35,6 +35,10 @@ public:
     UIBehaviour_Home(ScreenHost& host, UIStateBase& state, Wiring wiring);
 
     // Where feature buttons go: a row along the top bar, from the left.
+    // The centres of `count` shown feature buttons, relative to the first: a row as long as
+    // `rowRight` (the farthest centre that keeps clear of the buttons on the right), then a
+    // column down under the first.
+    static std::vector<Vec2> FeatureSlots(int count, float rowRight);
     const Node::Ptr& FeatureButtons() const { return _featureButtons; }
     const Node::Ptr& TopBar() const { return _topBar; }
     const UIButton::Ptr& PlayButton() const { return _play; }
@@ -53,6 +57,8 @@ protected:
     void Update() override;
 
 private:
+    void PlaceFeatureButtons(const Scene& scene);
+
     Wiring _w;
     SpriteNode::Ptr _background;
     CoverFit _cover;

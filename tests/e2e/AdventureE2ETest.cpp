@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,20 @@ std::vector<std::string> Places(const json& board) {
         places.push_back(json::array({tile["_x"], tile["_y"], tile["_layer"]}).dump());
     std::sort(places.begin(), places.end());
     return places;
+}
+
+// From home through the map's play button to the step's dealt board.
+bool PlayCurrentStep(GameHarness& h) {
+    if (!h.WaitForLoaded()) return false;
+    for (int i = 0; i < 300 && !h.OnHome(); ++i)
+        h.engine.StepFrame();
+    if (!h.Press("adventure")) return false;
+    h.Seconds(1);
+    if (!h.Press("play")) return false;
+    for (int i = 0; i < 600 && (!h.game->BoardShown() || h.Dealing() || h.Data().Tiles.empty()); ++i)
+        h.engine.StepFrame();
+    h.Seconds(1);
+    return h.game->BoardShown();
 }
 
 class AdventureE2ETest : public ::testing::Test {
@@ -213,15 +228,7 @@ TEST_F(AdventureE2ETest, AStepIsPlayedRestartedResumedWonRewardedAndTheEventMove
 TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
     Configure(600, 3, true);
     GameHarness h(folder.Path() / "data");
-    ASSERT_TRUE(h.WaitForLoaded());
-    for (int i = 0; i < 300 && !h.OnHome(); ++i)
-        h.engine.StepFrame();
-    ASSERT_TRUE(h.Press("adventure"));
-    h.Seconds(1);
-    ASSERT_TRUE(h.Press("play"));
-    for (int i = 0; i < 600 && (!h.game->BoardShown() || h.Dealing() || h.Data().Tiles.empty()); ++i)
-        h.engine.StepFrame();
-    h.Seconds(1);
+    ASSERT_TRUE(PlayCurrentStep(h));
     BoardData& board = h.Data();
     ASSERT_EQ(board.Objective, LevelObjective::floating_items);
     const auto itemsLeft = [&] {
@@ -260,6 +267,93 @@ TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
         h.engine.StepFrame();
     EXPECT_TRUE(h.game->Core().uiSystem.IsCurrent(h.game->Core().winState));
     EXPECT_EQ(h.game->Adventure().Data().StepsCompleted, 1);
+}
+
+// The screen rectangle (UI units) that a button and everything shown on it cover.
+Rect ShownBounds(const Node& root) {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    std::function<void(const Node&)> visit = [&](const Node& node) {
+        if (!node.Visible()) return;
+        if (const auto* sprite = dynamic_cast<const SpriteNode*>(&node)) {
+            const Rect local = sprite->LocalBounds();
+            for (const Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.Right(), local.Bottom()}}) {
+                const Vec3 at = node.TransformPoint({corner.x, corner.y, 0});
+                left = std::min(left, at.x);
+                right = std::max(right, at.x);
+                bottom = std::min(bottom, at.y);
+                top = std::max(top, at.y);
+            }
+        }
+        for (const Node::Ptr& child : node.Children())
+            visit(*child);
+    };
+    visit(root);
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+// With the daily challenge, the grove, the wisdom event and the adventure all on home, every
+// top button with its caption is on screen, clear of the others, and takes a tap.
+TEST_F(AdventureE2ETest, HomeShowsEveryFeatureButtonClearOfTheOthersOnPhoneScreens) {
+    for (const auto& [w, h] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", w, h));
+        TempFolder data;
+        std::filesystem::copy_file(folder.File("data/remote_config.json"), data.File("remote_config.json"));
+        GameHarness game(data.Path(), w, h);
+        ASSERT_TRUE(game.WaitForLoaded());
+        const UIBehaviour_Home& home = game.game->Shell().homeScreen;
+        auto allShown = [&] {
+            for (const char* name : UIBehaviour_Home::FeatureNames)
+                if (!home.FeatureButton(name)->Visible()) return false;
+            return true;
+        };
+        for (int i = 0; i < 600 && !(game.OnHome() && allShown()); ++i)
+            game.engine.StepFrame();
+        ASSERT_TRUE(game.OnHome());
+        ASSERT_TRUE(allShown());
+        game.Seconds(1);
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (const char* name : {"settings", "themes", "daily", "grove", "wisdom", "adventure"}) {
+            const Node* button = nullptr;
+            for (const Node::Ptr& node : home.TopBar()->Children())
+                if (node->Name() == name) button = node.get();
+            if (!button) button = home.FeatureButton(name).get();
+            ASSERT_NE(button, nullptr) << name;
+            buttons.emplace_back(name, ShownBounds(*button));
+            EXPECT_TRUE(game.game->Shell().Buttons().ScreenPosition(name)) << name << " takes no tap";
+        }
+        const Rect screen = game.engine.GetScene().SafeAreaInUi();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Rect& r = buttons[i].second;
+            EXPECT_TRUE(r.x >= screen.x && r.Right() <= screen.Right() && r.y >= screen.y &&
+                        r.Bottom() <= screen.Bottom())
+                << buttons[i].first << " leaves the screen";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(r, buttons[j].second))
+                    << buttons[i].first << " overlaps " << buttons[j].first;
+        }
+    }
+}
+
+// An adventure board's top bar names the step and counts no pairs; the grove opened from
+// its win leads back to the adventure's map.
+TEST_F(AdventureE2ETest, AnAdventureBoardShowsItsStepAndItsGroveLeadsBackToTheMap) {
+    GameHarness h(folder.Path() / "data");
+    ASSERT_TRUE(PlayCurrentStep(h));
+    ASSERT_TRUE(h.Data().IsAdventureGame());
+    const HudGameplayScreen& hud = h.game->HudScreens().gameplay;
+    EXPECT_EQ(hud.LevelLabel().Text(), "Step 1");
+    EXPECT_FALSE(hud.PairsShown());
+
+    h.game->Grove().ShowHarmonyGrove(false, true);
+    h.Seconds(1);
+    ASSERT_TRUE(h.game->Core().uiSystem.IsCurrent(h.game->GroveScreens().groveState));
+    ASSERT_TRUE(h.Press("play"));
+    h.Seconds(1);
+    EXPECT_TRUE(h.game->Core().uiSystem.IsCurrent(h.game->AdventureViews().mapState));
 }
 
 }  // namespace

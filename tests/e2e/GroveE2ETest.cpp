@@ -188,5 +188,25 @@ TEST(GroveE2E, ARelaunchWithAnUpgradePendingOpensTheGroveAndAMissingPictureComes
     EXPECT_TRUE(accessed);
 }
 
+// Below the first level, home's grove button opens only for a player who has played before.
+TEST(GroveE2E, HomesButtonAtLevelZeroIsLockedOnlyOnTheFirstGame) {
+    for (const bool playedBefore : {false, true}) {
+        SCOPED_TRACE(playedBefore ? "played before" : "first game");
+        TempFolder folder;
+        std::filesystem::create_directories(folder.File("data"));
+        WriteRemoteConfig(folder);
+        if (playedBefore)
+            SaveBeforeStart(folder.File("data"), "PlayerData_HarmonyGrove",
+                            R"({"UpgradeInProgress":false,"PlayerTiles":0,"ActiveExpansionTiles":0,)"
+                            R"("RequiredUpgradesReachedCount":0,"TotalTilesSpent":0,"TotalRewardsClaimed":0,)"
+                            R"("CompletedExpansions":[]})");
+        GameHarness h(folder.Path() / "data");
+        ASSERT_TRUE(h.WaitForLoaded());
+        ASSERT_EQ(h.game->Core().playerLevelVariable.Value(), 0);
+        ASSERT_TRUE(h.game->Grove().IsLevelIconUnlocked());
+        EXPECT_EQ(h.game->GroveScreens().homeButton.Unlocked(), playedBefore);
+    }
+}
+
 }  // namespace
 }  // namespace mahjong::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,11 +98,13 @@ struct Played {
 
 // Plays the dealt progression board to its end as a player would: pair after pair by the
 // hint, the piece message's tap, a shuffle or a restart when stuck. Stops on the win screen.
-Played PlayToTheWin(GameHarness& h, DefaultRandom& random) {
+// `onFrame` runs after every frame.
+Played PlayToTheWin(GameHarness& h, DefaultRandom& random, const std::function<void()>& onFrame = {}) {
     Played played;
     played.wisdomTiles = -1;
     for (int frame = 0; frame < 60 * 600; ++frame) {
         h.engine.StepFrame();
+        if (onFrame) onFrame();
         const std::string screen = Screen(h);
         if (played.wisdomTiles < 0 && h.game->BoardShown() && !h.Dealing() && h.Data().TilesLeft() > 0) {
             played.wisdomTiles = WisdomTilesOn(h.Data());
@@ -150,15 +153,19 @@ int Hints(GameHarness& h) {
     return h.game->GetInventory().Resource("hint").Value();
 }
 
-TEST(WisdomE2E, TheFirstEventStartsAtTheFirstGameAndEveryBoardCarriesAPieceThatCanBeWon) {
-    TempFolder folder;
-    SaveBeforeStart(folder.File("data"), "PlayerData_PlayerLevel", "5");
-    // A grove already built: its upgrades would take the win screen's next button away.
+// A grove already built: its upgrades would take the win screen's next button away.
+void SaveBuiltGrove(const TempFolder& folder) {
     SaveBeforeStart(folder.File("data"), "PlayerData_HarmonyGrove",
                     R"({"UpgradeInProgress":false,"PlayerTiles":0,"ActiveExpansionTiles":0,)"
                     R"("RequiredUpgradesReachedCount":0,"TotalTilesSpent":0,"TotalRewardsClaimed":0,)"
                     R"("CompletedExpansions":["tea_house","koi_pond","stone_lantern","bamboo_fence","pagoda",)"
                     R"("arched_bridge","cherry_tree","rock_garden","temple","waterfall","moon_gate","pine_terrace"]})");
+}
+
+TEST(WisdomE2E, TheFirstEventStartsAtTheFirstGameAndEveryBoardCarriesAPieceThatCanBeWon) {
+    TempFolder folder;
+    SaveBeforeStart(folder.File("data"), "PlayerData_PlayerLevel", "5");
+    SaveBuiltGrove(folder);
     GameHarness h(folder.File("data"));
     ASSERT_TRUE(h.WaitForLoaded());
     WisdomChallengeHandler& wisdom = h.game->Wisdom();
@@ -337,6 +344,33 @@ TEST(WisdomE2E, TheBinaryDealsThePieceAndLogsItsFind) {
     }
     EXPECT_TRUE(found);
     EXPECT_TRUE(announced) << "the next event's notification";
+}
+
+// While a found piece sits in the top bar's slot the level text has faded out; on the next
+// board it comes back.
+TEST(WisdomE2E, TheTopBarsLevelTextGivesWayToThePieceInItsSlot) {
+    TempFolder folder;
+    SaveBeforeStart(folder.File("data"), "PlayerData_PlayerLevel", "5");
+    SaveBuiltGrove(folder);
+    GameHarness h(folder.File("data"));
+    ASSERT_TRUE(h.WaitForLoaded());
+    ASSERT_TRUE(PressUntil(h, "wisdom_started", {"close", "play"})) << Screen(h);
+    const GameplayTopBar& top = h.game->Hud().topBar;
+    const HudGameplayScreen& hud = h.game->HudScreens().gameplay;
+    DefaultRandom random(20261225);
+    bool faded = false, reachedSlot = false;
+    const Played played = PlayToTheWin(h, random, [&] {
+        if (!top.wisdomSlotShown || Screen(h) != "gameplay") return;
+        faded = faded || hud.LevelAlpha() == 0;
+        reachedSlot = true;
+    });
+    ASSERT_TRUE(played.won) << Screen(h);
+    ASSERT_TRUE(reachedSlot) << "the piece never reached the slot";
+    EXPECT_TRUE(faded);
+    ASSERT_TRUE(PressUntil(h, "gameplay", {"next", "claim", "close"})) << Screen(h);
+    h.Seconds(2);
+    EXPECT_FALSE(top.wisdomSlotShown);
+    EXPECT_EQ(hud.LevelAlpha(), 1);
 }
 
 }  // namespace
