@@ -191,6 +191,26 @@ TEST(ToolDeal, HelpGoesToStdout) {
     EXPECT_EQ(run.err, "");
 }
 
+// A named sub-command is set up alone; its help and a wrong option still read as the
+// whole tool's would.
+TEST(ToolDeal, EachSubCommandRunsWhenNamedFirst) {
+    for (const char* name : {"deal", "count-levels", "validate-content", "rate", "find-seeds", "review",
+                             "find-unsolvable", "solve", "survey-solvable", "daily"}) {
+        ToolRun help = Tool({name, "--help"});
+        EXPECT_EQ(help.status, 0) << name << ": " << help.err;
+        EXPECT_NE(help.out.find(std::string("mahjong-tool ") + name), std::string::npos) << name;
+        ToolRun wrong = Tool({name, "--no-such-option"});
+        EXPECT_EQ(wrong.status, 2) << name;
+        EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << name << ": " << wrong.err;
+    }
+    ToolRun all = Tool({"--help"});
+    EXPECT_NE(all.out.find("survey-solvable"), std::string::npos) << all.out;
+    ToolRun two = Tool({"deal", "count-levels"});
+    EXPECT_EQ(two.status, 2) << two.err;
+    EXPECT_EQ(Tool({"deal", "--no-such-option"}).err,
+              "mahjong-tool: The following argument was not expected: --no-such-option\n");
+}
+
 // Passes the draws on to a generator that can be swapped, so that one catalogue can draw
 // from a fresh generator for each level.
 class ForwardingRandom final : public IRandom {
