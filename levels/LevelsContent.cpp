@@ -143,6 +143,14 @@ std::string LevelsContent::PlaceOf(const std::string& levelString) const {
 }
 
 LevelsContent LevelsContent::Load(const ContentFiles& files) {
+    return LoadFiles(files, std::nullopt);
+}
+
+LevelsContent LevelsContent::LoadForBucket(const ContentFiles& files, int32_t bucket) {
+    return LoadFiles(files, bucket);
+}
+
+LevelsContent LevelsContent::LoadFiles(const ContentFiles& files, std::optional<int32_t> onlyBucket) {
     LevelsContent content;
     content.root = files.Root();
     auto problem = [&](const std::string& path, int32_t line, std::string message) {
@@ -162,27 +170,40 @@ LevelsContent LevelsContent::Load(const ContentFiles& files) {
         return true;
     };
 
+    auto readBuckets = [&] {
+        std::string error;
+        if (std::optional<std::string> text = files.ReadText(BucketsPath, &error)) {
+            try {
+                content.buckets = FromJsonText<std::vector<BucketData>>(*text);
+            } catch (const std::exception& e) {
+                problem(BucketsPath, 1, fmt::format("the bucket table does not read: {}", e.what()));
+            }
+        } else {
+            problem(BucketsPath, 1, error);
+        }
+    };
+
+    // For one bucket only the file it names is read, found as a full load would find it:
+    // its family's folder is listed and nothing else of it is opened.
+    std::optional<std::string> onlyName;
+    if (onlyBucket) {
+        readBuckets();
+        const BucketData* data = content.Bucket(*onlyBucket);
+        onlyName = data ? fmt::format("{}x{}.txt", data->GridSize.x, data->GridSize.y) : std::string();
+    }
     for (LevelFamily family : AllLevelFamilies) {
+        if (onlyBucket && (onlyName->empty() || GetBucketFamily(*onlyBucket) != family)) continue;
         const std::string folder = std::string("levels/") + LevelFamilyFolder(family);
         for (const std::string& name : files.ListFiles(folder, ".txt")) {
+            if (onlyName && name != *onlyName) continue;
             LevelTextFile file;
             file.name = name.substr(0, name.size() - 4);
             if (read(folder + "/" + name, file))
-                content.families[static_cast<std::size_t>(family)].push_back(file);
+                content.families[static_cast<std::size_t>(family)].push_back(std::move(file));
         }
     }
     read(SpecificPath, content.specific);
-
-    std::string error;
-    if (std::optional<std::string> text = files.ReadText(BucketsPath, &error)) {
-        try {
-            content.buckets = FromJsonText<std::vector<BucketData>>(*text);
-        } catch (const std::exception& e) {
-            problem(BucketsPath, 1, fmt::format("the bucket table does not read: {}", e.what()));
-        }
-    } else {
-        problem(BucketsPath, 1, error);
-    }
+    if (!onlyBucket) readBuckets();
     return content;
 }
 

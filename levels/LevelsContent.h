@@ -77,8 +77,13 @@ struct LevelsContent {
 
     // Reads everything; problems are collected, never thrown.
     static LevelsContent Load(const ContentFiles& files);
+    // What finding and dealing the levels of one bucket reads: the bucket table, the
+    // hand-made levels and that bucket's level file, no other family file. Answers about
+    // that bucket are the same as those of a full load.
+    static LevelsContent LoadForBucket(const ContentFiles& files, int32_t bucket);
 
 private:
+    static LevelsContent LoadFiles(const ContentFiles& files, std::optional<int32_t> onlyBucket);
     void LogNotALevelLine(const LevelTextFile& file, std::size_t index) const;
 };
 

@@ -41,7 +41,7 @@ LevelData CatalogueLevel(const std::string& id, LevelDifficulty difficulty, cons
     }
     // Whatever keeps the level from being dealt is reported as the one line below.
     ScopedLogSink quiet([](LogLevel, std::string_view) {});
-    ToolCatalogue catalogue(contentDir, random);
+    ToolCatalogue catalogue(contentDir, random, *levelId);
     std::optional<LevelData> level = catalogue.Reader().GetLevelData(id, 0, difficulty);
     if (!level) {
         if (catalogue.Reader().GetLevel(*levelId / LevelsReader::LevelMaskId, *levelId)) {

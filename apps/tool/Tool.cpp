@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -26,19 +27,41 @@ void ReportLine(std::ostream& err, std::string message) {
     err << "mahjong-tool: " << message << '\n';
 }
 
-std::vector<std::unique_ptr<ToolCommand>> MakeCommands() {
-    std::vector<std::unique_ptr<ToolCommand>> commands;
-    commands.push_back(std::make_unique<DealCommand>());
-    commands.push_back(std::make_unique<CountLevelsCommand>());
-    commands.push_back(std::make_unique<ValidateContentCommand>());
-    commands.push_back(std::make_unique<RateCommand>());
-    commands.push_back(std::make_unique<FindSeedsCommand>());
-    commands.push_back(std::make_unique<ReviewCommand>());
-    commands.push_back(std::make_unique<FindUnsolvableCommand>());
-    commands.push_back(std::make_unique<SolveCommand>());
-    commands.push_back(std::make_unique<SurveySolvableCommand>());
-    commands.push_back(std::make_unique<DailyCommand>());
+struct NamedCommand {
+    const char* name;  // the name its Register gives the sub-command
+    std::unique_ptr<ToolCommand> command;
+};
+
+std::vector<NamedCommand> MakeCommands() {
+    std::vector<NamedCommand> commands;
+    commands.push_back({"deal", std::make_unique<DealCommand>()});
+    commands.push_back({"count-levels", std::make_unique<CountLevelsCommand>()});
+    commands.push_back({"validate-content", std::make_unique<ValidateContentCommand>()});
+    commands.push_back({"rate", std::make_unique<RateCommand>()});
+    commands.push_back({"find-seeds", std::make_unique<FindSeedsCommand>()});
+    commands.push_back({"review", std::make_unique<ReviewCommand>()});
+    commands.push_back({"find-unsolvable", std::make_unique<FindUnsolvableCommand>()});
+    commands.push_back({"solve", std::make_unique<SolveCommand>()});
+    commands.push_back({"survey-solvable", std::make_unique<SurveySolvableCommand>()});
+    commands.push_back({"daily", std::make_unique<DailyCommand>()});
     return commands;
+}
+
+// A run of one named sub-command needs only that one registered: the options of the
+// others are most of what setting up the command line costs. Everything else (the tool's
+// own help, an unknown name, another sub-command's name later on the line) sees them all,
+// so that help and errors read as before.
+void KeepOnlyTheNamedCommand(std::vector<NamedCommand>& commands, const std::vector<std::string>& args) {
+    auto named = [&](const std::string& arg) {
+        return std::find_if(commands.begin(), commands.end(),
+                            [&](const NamedCommand& c) { return arg == c.name; });
+    };
+    if (args.empty() || named(args[0]) == commands.end()) return;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (named(args[i]) != commands.end()) return;
+    NamedCommand only = std::move(*named(args[0]));
+    commands.clear();
+    commands.push_back(std::move(only));
 }
 
 }  // namespace
@@ -47,10 +70,11 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CLI::App app("Level designers' tool for the Mahjong solitaire game", "mahjong-tool");
     app.require_subcommand(1);
 
-    std::vector<std::unique_ptr<ToolCommand>> commands = MakeCommands();
+    std::vector<NamedCommand> commands = MakeCommands();
+    KeepOnlyTheNamedCommand(commands, args);
     std::vector<CLI::App*> subApps;
-    for (auto& command : commands)
-        subApps.push_back(command->Register(app));
+    for (NamedCommand& command : commands)
+        subApps.push_back(command.command->Register(app));
 
     // CLI11 would only say that a sub-command is required.
     if (!args.empty() && !args[0].empty() && args[0][0] != '-' &&
@@ -77,7 +101,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (!subApps[i]->parsed()) continue;
         try {
-            return commands[i]->Run(context);
+            return commands[i].command->Run(context);
         } catch (const ToolUsageError& e) {
             ReportLine(err, e.what());
             return kExitUsage;

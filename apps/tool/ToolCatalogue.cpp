@@ -35,22 +35,31 @@ void TakeContentDefault(RecordVariable<R>& variable, const ContentFiles& files, 
 
 }  // namespace
 
-ToolCatalogue::Records::Records(const ContentFiles& files)
+ToolCatalogue::Records::Records(const ContentFiles& files, bool allRecords)
     : playerLevel(dispatcher, "tool_player_level"),
       levelsProgression(dispatcher, LevelsConfigKeys::LevelsProgression),
       variations(dispatcher, LevelsConfigKeys::LevelsProgressionVariations),
       tilesSchemes(dispatcher, LevelsConfigKeys::TilesSchemes),
       effectTilesParameters(dispatcher, LevelsConfigKeys::EffectTilesParameters) {
-    TakeContentDefault(levelsProgression, files, LevelsConfigKeys::LevelsProgression);
-    TakeContentDefault(variations, files, LevelsConfigKeys::LevelsProgressionVariations);
-    TakeContentDefault(tilesSchemes, files, LevelsConfigKeys::TilesSchemes);
+    if (allRecords) {
+        TakeContentDefault(levelsProgression, files, LevelsConfigKeys::LevelsProgression);
+        TakeContentDefault(variations, files, LevelsConfigKeys::LevelsProgressionVariations);
+        TakeContentDefault(tilesSchemes, files, LevelsConfigKeys::TilesSchemes);
+    }
     TakeContentDefault(effectTilesParameters, files, LevelsConfigKeys::EffectTilesParameters);
 }
 
 ToolCatalogue::ToolCatalogue(const std::string& contentDir, IRandom& random)
     : _files(contentDir),
-      _records(_files),
+      _records(_files, true),
       _reader(LevelsContent::Load(_files), _records.playerLevel, _records.levelsProgression,
               _records.variations, _records.tilesSchemes, _records.effectTilesParameters, random) {}
+
+ToolCatalogue::ToolCatalogue(const std::string& contentDir, IRandom& random, int32_t levelId)
+    : _files(contentDir),
+      _records(_files, false),
+      _reader(LevelsContent::LoadForBucket(_files, levelId / LevelsReader::LevelMaskId), _records.playerLevel,
+              _records.levelsProgression, _records.variations, _records.tilesSchemes,
+              _records.effectTilesParameters, random) {}
 
 }  // namespace mahjong

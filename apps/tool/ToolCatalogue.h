@@ -1,6 +1,7 @@
 #pragma once
 // The level catalogue as the tool uses it: the content of a content folder with the
 // record defaults it ships (no remote values), at player level 0.
+#include <cstdint>
 #include <string>
 
 #include "app/variables/RecordVariable.h"
@@ -38,6 +39,10 @@ private:
 class ToolCatalogue {
 public:
     ToolCatalogue(const std::string& contentDir, IRandom& random);
+    // Only what GetLevelData(id, ...) of one level reads: the bucket table, the hand-made
+    // levels, the level file of the id's bucket and the effect tiles' record. The other
+    // records hold their construction defaults, so nothing else of the reader is to be used.
+    ToolCatalogue(const std::string& contentDir, IRandom& random, int32_t levelId);
     ToolCatalogue(const ToolCatalogue&) = delete;
     ToolCatalogue& operator=(const ToolCatalogue&) = delete;
 
@@ -48,7 +53,8 @@ private:
     // with a default writes it out and reads it back, which would double the start of every
     // tool run.
     struct Records {
-        explicit Records(const ContentFiles& files);
+        // With allRecords false only the effect tiles' record is read.
+        Records(const ContentFiles& files, bool allRecords);
 
         Dispatcher dispatcher;
         IntVariable playerLevel;

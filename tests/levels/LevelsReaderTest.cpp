@@ -106,6 +106,56 @@ TEST(LevelsReaderLookup, GetLevelMatchesTheWholeIdAndSearchesHandMadeLevelsFirst
     EXPECT_EQ(reader.GetDataForBucket(501), nullptr);
 }
 
+// Loading for one bucket reads its file only, and finds what a full load finds.
+TEST(LevelsReaderLookup, LoadingForOneBucketFindsWhatAFullLoadFinds) {
+    TempDir folder;
+    WriteFile(folder, "levels/regular/12x8.txt", Line(30001) + "\n" + Line(70001));
+    WriteFile(folder, "levels/regular/16x16.txt", Line(960001));
+    WriteFile(folder, "levels/frozen/12x8.txt", Line(5000001));
+    WriteFile(folder, LevelsContent::SpecificPath, Line(70002, "5,5,5,5,5"));
+    WriteFile(folder, LevelsContent::BucketsPath,
+              R"([{"Id":3,"GridSize":{"x":12,"y":8}},{"Id":7,"GridSize":{"x":12,"y":8}},)"
+              R"({"Id":5,"GridSize":{"x":14,"y":14}},{"Id":500,"GridSize":{"x":12,"y":8}}])");
+    ScopedLogCapture log;
+    const ContentFiles files(folder.Path().string());
+    const LevelsContent full = LevelsContent::Load(files);
+    auto familyFiles = [](const LevelsContent& content) {
+        std::vector<std::string> paths;
+        for (const std::vector<LevelTextFile>& family : content.families)
+            for (const LevelTextFile& file : family)
+                paths.push_back(file.path);
+        return paths;
+    };
+    struct Case {
+        int32_t bucket;
+        std::vector<int32_t> ids;
+        std::vector<std::string> read;
+    };
+    const Case cases[] = {
+        {3, {30001, 30002, 70002}, {"levels/regular/12x8.txt"}},
+        {7, {70001, 70002}, {"levels/regular/12x8.txt"}},
+        {500, {5000001, 30001}, {"levels/frozen/12x8.txt"}},
+        {5, {50001, 70002}, {}},  // its file is missing
+        {4, {40001, 70002}, {}},  // not in the table
+    };
+    for (const Case& c : cases) {
+        const LevelsContent one = LevelsContent::LoadForBucket(files, c.bucket);
+        EXPECT_EQ(familyFiles(one), c.read) << c.bucket;
+        EXPECT_EQ(one.buckets.size(), 4u);
+        EXPECT_EQ(one.specific.lines, full.specific.lines);
+        for (int32_t id : c.ids)
+            EXPECT_EQ(one.FindLevel(c.bucket, id), full.FindLevel(c.bucket, id)) << id;
+    }
+    EXPECT_TRUE(LevelsContent::LoadForBucket(files, 3).problems.empty());
+
+    std::filesystem::remove(folder.Path() / LevelsContent::BucketsPath);
+    const LevelsContent noTable = LevelsContent::LoadForBucket(files, 3);
+    EXPECT_TRUE(familyFiles(noTable).empty());
+    ASSERT_EQ(noTable.problems.size(), 1u);
+    EXPECT_NE(noTable.problems[0].ToString().find("buckets.json"), std::string::npos);
+    EXPECT_EQ(noTable.FindLevel(7, 70002), Line(70002, "5,5,5,5,5"));
+}
+
 TEST(LevelsReaderProgression, OnboardingByIdThenTheCycle) {
     TestCatalogue catalogue(SmallContent());
     LevelsProgressionData progression;

@@ -10,7 +10,10 @@
 
 #include "apps/tool/DealCommand.h"
 #include "apps/tool/Tool.h"
+#include "apps/tool/ToolCatalogue.h"
 #include "board/BoardData.h"
+#include "board/GameData.h"
+#include "board/GameStartParameters.h"
 #include "tests/board/RulesTestSupport.h"
 #include "tests/board/TestRandom.h"
 #include "tests/board/reference/TestLayouts.h"
@@ -186,6 +189,86 @@ TEST(ToolDeal, HelpGoesToStdout) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--level"), std::string::npos);
     EXPECT_EQ(run.err, "");
+}
+
+// A named sub-command is set up alone; its help and a wrong option still read as the
+// whole tool's would.
+TEST(ToolDeal, EachSubCommandRunsWhenNamedFirst) {
+    for (const char* name : {"deal", "count-levels", "validate-content", "rate", "find-seeds", "review",
+                             "find-unsolvable", "solve", "survey-solvable", "daily"}) {
+        ToolRun help = Tool({name, "--help"});
+        EXPECT_EQ(help.status, 0) << name << ": " << help.err;
+        EXPECT_NE(help.out.find(std::string("mahjong-tool ") + name), std::string::npos) << name;
+        ToolRun wrong = Tool({name, "--no-such-option"});
+        EXPECT_EQ(wrong.status, 2) << name;
+        EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << name << ": " << wrong.err;
+    }
+    ToolRun all = Tool({"--help"});
+    EXPECT_NE(all.out.find("survey-solvable"), std::string::npos) << all.out;
+    ToolRun two = Tool({"deal", "count-levels"});
+    EXPECT_EQ(two.status, 2) << two.err;
+    EXPECT_EQ(Tool({"deal", "--no-such-option"}).err,
+              "mahjong-tool: The following argument was not expected: --no-such-option\n");
+}
+
+// Passes the draws on to a generator that can be swapped, so that one catalogue can draw
+// from a fresh generator for each level.
+class ForwardingRandom final : public IRandom {
+public:
+    IRandom* target = nullptr;
+    int Range(int min, int max) override { return target->Range(min, max); }
+    float Value() override { return target->Value(); }
+};
+
+// What `deal --id ID` printed when it loaded the whole catalogue: the level from the full
+// catalogue, dealt with the command's defaults.
+std::string FullCatalogueDeal(ToolCatalogue& catalogue, const std::string& id, IRandom& random) {
+    std::optional<LevelData> level = catalogue.Reader().GetLevelData(id, 0, LevelDifficulty::Medium);
+    if (!level) return {};
+    level->Objective = GameData::ParseLevelObjective("");
+    GameStartParameters parameters(GameType::Progression, "tool");
+    parameters.difficulty = LevelDifficulty::Medium;
+    parameters.objective = level->Objective;
+    BoardData board;
+    board.Initialize(parameters);
+    board.Initialize(*level, {}, random);
+    return board.ToJson(2) + "\n";
+}
+
+// Dealing by id reads only the level's own bucket file and records; every shipped level
+// must still come out bit for bit as from the whole catalogue, engine draws included.
+TEST(ToolDeal, EveryShippedIdDealsAsFromTheWholeCatalogue) {
+    ScopedLogSink quiet([](LogLevel, std::string_view) {});
+    ForwardingRandom random;
+    ToolCatalogue catalogue(DefaultContentDir(), random);
+    const LevelsContent& content = catalogue.Reader().Content();
+    std::vector<std::string> ids;
+    auto addIds = [&](const LevelTextFile& file) {
+        for (const std::string& line : file.lines)
+            if (line.find('|') != std::string::npos) ids.push_back(LevelIdOf(line));
+    };
+    addIds(content.specific);
+    for (const std::vector<LevelTextFile>& family : content.families)
+        for (const LevelTextFile& file : family)
+            addIds(file);
+    ASSERT_GT(ids.size(), 400u);
+
+    std::size_t dealt = 0;
+    for (const std::string& id : ids) {
+        const uint32_t seed = static_cast<uint32_t>(dealt) + 17;
+        ScriptedRandom before(seed);
+        random.target = &before;
+        const std::string expected = FullCatalogueDeal(catalogue, id, before);
+        ToolRun run = Tool({"deal", "--id", id}, seed);
+        if (expected.empty()) {
+            EXPECT_EQ(run.status, 2) << id;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << id << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << id;
+        ++dealt;
+    }
+    EXPECT_GT(dealt, 400u);
 }
 
 }  // namespace
