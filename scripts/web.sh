@@ -48,7 +48,8 @@ case "$cmd" in
     emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DMAHJONG_TESTS=OFF -DMAHJONG_BENCH=OFF -DMAHJONG_FUZZ=OFF \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
-      -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine" "${launcher[@]}" >/dev/null
+      -DCMAKE_CXX_FLAGS="-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine" "${launcher[@]}" \
+      -DCMAKE_UNITY_BUILD="${MAHJONG_UNITY_BUILD:-OFF}" >/dev/null
     cmake --build "$build_dir" -j "$jobs" --target "${targets[@]}"
     echo "site: $build_dir/site/ ($(du -sh "$build_dir/site" | cut -f1))"
     ;;
