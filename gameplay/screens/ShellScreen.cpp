@@ -126,6 +126,15 @@ void ShellScreen::LayoutPass() {
     Update();
 }
 
+UIButton::Ptr ShellScreen::AddCloseButton(const Node::Ptr& parent, UIButton::Ptr button,
+                                          const Vec3& position) {
+    button->SetLocalPosition(position);
+    button->onClick = [this] { _host.GetUISystem().Close(_state); };
+    parent->AddChild(button);
+    Register("close", button);
+    return button;
+}
+
 void ShellScreen::Register(const std::string& name, const Node::Ptr& node) {
     _host.Buttons().Add(name, node);
     static const char* const kOwnSound[] = {"hint", "undo", "shuffle", "bomb"};

@@ -115,6 +115,8 @@ protected:
     // Registers a named button or toggle for scripts; a press on it also clicks (a toggle
     // ticks) unless it plays a sound of its own (the power-ups, the theme choices).
     void Register(const std::string& name, const Node::Ptr& node);
+    // The popup's "close" button on `parent`: registered, and closing this screen's state.
+    UIButton::Ptr AddCloseButton(const Node::Ptr& parent, UIButton::Ptr button, const Vec3& position);
     std::string Text(const std::string& key) const { return _host.Text(key); }
     std::string Format(const std::string& key, const std::vector<std::string>& args) const {
         return Localization::FormatIndexed(_host.Text(key), args);

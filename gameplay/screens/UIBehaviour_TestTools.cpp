@@ -132,11 +132,8 @@ void UIBehaviour_TestTools::Build() {
     auto title = MakeLabel("title", "Test tools", 72, ShellColors::Ink, true);
     title->SetLocalPosition({0, y, 0});
     card->AddChild(title);
-    auto close = MakeRoundButton(art, "close", 110, ShellColors::Red, "\u2715");
-    close->SetLocalPosition({kToolsCardSize.x / 2 - 90, y, 0});
-    close->onClick = [this] { _host.GetUISystem().Close(_state); };
-    card->AddChild(close);
-    Register("close", close);
+    AddCloseButton(card, MakeRoundButton(art, "close", 110, ShellColors::Red, "\u2715"),
+                   {kToolsCardSize.x / 2 - 90, y, 0});
 
     y -= kRowHeight;
     _network = AddStepper(*card, y, "network", "Network", [this](int s) { StepNetwork(s); });
@@ -184,8 +181,8 @@ void UIBehaviour_TestTools::Build() {
     if (_featureActions.empty()) return;
     y -= kRowHeight;
     const float gap = 20;
-    const float width =
-        (kToolsCardSize.x - 120 - gap * static_cast<float>(_featureActions.size() - 1)) / _featureActions.size();
+    const float width = (kToolsCardSize.x - 120 - gap * static_cast<float>(_featureActions.size() - 1)) /
+                        _featureActions.size();
     float x = -(kToolsCardSize.x - 120) / 2 + width / 2;
     for (const FeatureAction& feature : _featureActions) {
         auto button = MakeButton(art, feature.name, {width, 116}, ShellColors::Teal, "", 40);

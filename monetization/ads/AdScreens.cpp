@@ -78,11 +78,8 @@ void UIBehaviour_AdMessagePopup::Build() {
     _message = MakeLabel("message", "", 50, ShellColors::Ink, false, TextAlign::Center, kCardSize.x - 140);
     _message->SetLocalPosition({0, 40, 0});
     card->AddChild(_message);
-    _close = MakeButton(art, "close", kCloseSize, ShellColors::Teal, "", 58);
-    _close->SetLocalPosition({0, -kCardSize.y / 2 + 120, 0});
-    _close->onClick = [this] { _host.GetUISystem().Close(_state); };
-    card->AddChild(_close);
-    Register("close", _close);
+    _close = AddCloseButton(card, MakeButton(art, "close", kCloseSize, ShellColors::Teal, "", 58),
+                            {0, -kCardSize.y / 2 + 120, 0});
 }
 
 void UIBehaviour_AdMessagePopup::Activated() {

@@ -135,11 +135,8 @@ void UIBehaviour_AdsRemove::Build() {
         Register(names[i], row.buy);
         _rows.push_back(row);
     }
-    _close = MakeButton(art, "close", kButtonSize, ShellColors::Red, "", 54);
-    _close->SetLocalPosition({0, -card.y / 2 + 130, 0});
-    _close->onClick = [this] { _host.GetUISystem().Close(_state); };
-    panel->AddChild(_close);
-    Register("close", _close);
+    _close = AddCloseButton(panel, MakeButton(art, "close", kButtonSize, ShellColors::Red, "", 54),
+                            {0, -card.y / 2 + 130, 0});
 }
 
 void UIBehaviour_AdsRemove::Activated() {
@@ -182,11 +179,8 @@ void UIBehaviour_AdsRemoved::Build() {
     _timer = MakeLabel("timer", "", 64, ShellColors::Green, true);
     _timer->SetLocalPosition({0, 40, 0});
     panel->AddChild(_timer);
-    _close = MakeButton(art, "close", kButtonSize, ShellColors::Teal, "", 58);
-    _close->SetLocalPosition({0, -card.y / 2 + 120, 0});
-    _close->onClick = [this] { _host.GetUISystem().Close(_state); };
-    panel->AddChild(_close);
-    Register("close", _close);
+    _close = AddCloseButton(panel, MakeButton(art, "close", kButtonSize, ShellColors::Teal, "", 58),
+                            {0, -card.y / 2 + 120, 0});
 }
 
 void UIBehaviour_AdsRemoved::Activated() {
@@ -242,11 +236,8 @@ void UIBehaviour_StarterPack::Build() {
     };
     panel->AddChild(_buy);
     Register("buy", _buy);
-    _close = MakeButton(art, "close", kButtonSize, ShellColors::Red, "", 54);
-    _close->SetLocalPosition({-kButtonSize.x / 2 - 30, -card.y / 2 + 130, 0});
-    _close->onClick = [this] { _host.GetUISystem().Close(_state); };
-    panel->AddChild(_close);
-    Register("close", _close);
+    _close = AddCloseButton(panel, MakeButton(art, "close", kButtonSize, ShellColors::Red, "", 54),
+                            {-kButtonSize.x / 2 - 30, -card.y / 2 + 130, 0});
 }
 
 void UIBehaviour_StarterPack::Activated() {
