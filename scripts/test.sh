@@ -18,6 +18,16 @@ run_build() {
 
 stage() { echo "== $* (at ${SECONDS}s)"; }
 
+# The browser build's toolchain and libraries take minutes to fetch and build, much of it
+# single-threaded configure steps and downloads: prepare them at the lowest priority beside
+# the native builds, so they use the time those leave idle. The browser stage waits for them;
+# it runs both scripts again, which then return at once (or fail or skip as they would have).
+web_prep_log=$(mktemp)
+setsid -w nice -n 19 bash -c 'bash scripts/deps.sh web && bash scripts/web-deps.sh' >"$web_prep_log" 2>&1 &
+web_prep=$!
+# Its own process group, so that a failing stage does not leave it building behind us.
+trap 'kill -- -"$web_prep" 2>/dev/null || true' EXIT
+
 stage "normal build"
 # Optimised as shipped, without debug information, which is a third of the compile work;
 # every test also runs in the sanitizer build below, which has line tables.
@@ -29,6 +39,7 @@ else
   echo "== window end-to-end skipped: Xvfb or xdotool missing"
 fi
 stage "browser end-to-end (emscripten, headless Chromium; skipped when it cannot be installed)"
+wait "$web_prep" || echo "   (preparing the browser toolchain failed; the browser stage tries again: $web_prep_log)"
 scripts/web-e2e
 stage "sanitizer build (address, undefined)"
 # Line tables are all a sanitizer report needs. Unoptimised: -O1 compiles almost twice as
