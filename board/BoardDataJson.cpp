@@ -216,13 +216,34 @@ public:
     // Member names are the field names above, which need no escaping.
     template <typename T>
     void Member(const char* name, const T& value) {
-        NextItem();
-        Put('"');
-        Put(name, std::strlen(name));
-        if (_indent >= 0) {
-            Put("\": ", 3);
+        const std::size_t length = std::strlen(name);
+        const std::size_t spaces = _indent >= 0 ? Spaces() : 0;
+        // ",\n", the indentation, the quoted name and "": "" in one go when they fit.
+        if (spaces + length + 6 <= sizeof _buffer - _used) {
+            char* at = _buffer + _used;
+            if (!_empty) *at++ = ',';
+            _empty = false;
+            if (_indent >= 0) {
+                *at++ = '\n';
+                std::memset(at, ' ', spaces);
+                at += spaces;
+            }
+            *at++ = '"';
+            std::memcpy(at, name, length);
+            at += length;
+            *at++ = '"';
+            *at++ = ':';
+            if (_indent >= 0) *at++ = ' ';
+            _used = static_cast<std::size_t>(at - _buffer);
         } else {
-            Put("\":", 2);
+            NextItem();
+            Put('"');
+            Put(name, length);
+            if (_indent >= 0) {
+                Put("\": ", 3);
+            } else {
+                Put("\":", 2);
+            }
         }
         Value(value);
     }
@@ -293,7 +314,7 @@ private:
     }
     void Indent() {
         Put('\n');
-        std::size_t spaces = static_cast<std::size_t>(_depth) * static_cast<std::size_t>(_indent);
+        std::size_t spaces = Spaces();
         while (spaces > 0) {
             if (_used == sizeof _buffer) Flush();
             const std::size_t n = std::min(spaces, sizeof _buffer - _used);
@@ -301,6 +322,10 @@ private:
             _used += n;
             spaces -= n;
         }
+    }
+
+    std::size_t Spaces() const {
+        return static_cast<std::size_t>(_depth) * static_cast<std::size_t>(_indent);
     }
 
     template <typename Whole>
