@@ -187,12 +187,13 @@ TEST(SavedBoard, WritesWhatTheDocumentDumpWrites) {
     boards.emplace_back("played", PlayedBoard());
 
     // One board per text and one per number that needs care.
+    const char withNul[] = "nul \0 and \x01 \x1f \x7f";
     const std::string texts[] = {"",
                                  "plain text 0123",
                                  "say \"quoted\"",
                                  "back\\slash",
                                  "tab\tnew line\ncarriage return\rback\bform\f",
-                                 std::string("nul \0 and \x01 \x1f \x7f", 17),
+                                 std::string(withNul, sizeof withNul - 1),
                                  "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x80\x84 \xc3\xa9",
                                  "stray \xff byte",
                                  "cut \xe6\x97",
