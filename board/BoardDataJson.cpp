@@ -1,6 +1,9 @@
 // The saved form of a board: one JSON object whose members are the saved fields in
 // declaration order; enumerations as their integer values.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -113,23 +116,6 @@ void Read(const Json& v, const std::string& path, std::vector<T>& out) {
     }
 }
 
-Json Write(const MoveData& move) {
-    return Json{{"IDs", move.IDs}, {"click", move.click}, {"firework", move.firework}};
-}
-Json Write(const TileSetData& set) {
-    return Json{{"TileSet", set.TileSet}, {"IDs", set.IDs}};
-}
-
-Json Write(const TileData& tile);
-
-template <typename T>
-Json WriteList(const std::vector<T>& items) {
-    Json list = Json::array();
-    for (const T& item : items)
-        list.push_back(Write(item));
-    return list;
-}
-
 template <typename Enum>
 int32_t Int(Enum value) {
     return static_cast<int32_t>(value);
@@ -165,18 +151,6 @@ struct TileDataAccess {
 };
 
 namespace {
-
-Json Write(const TileData& tile) {
-    Json object = Json::object();
-    TileDataAccess::Fields(tile, [&](const char* name, const auto& field) {
-        if constexpr (std::is_enum_v<std::decay_t<decltype(field)>>) {
-            object[name] = Int(field);
-        } else {
-            object[name] = field;
-        }
-    });
-    return object;
-}
 
 void Read(const Json& v, const std::string& path, TileData& out) {
     if (!v.is_object()) Fail(path, "a tile object");
@@ -215,28 +189,224 @@ void BoardFields(Board& b, Visit visit) {
     visit("GameSaveTimestamp", b.GameSaveTimestamp);
 }
 
-template <typename T>
-Json WriteField(const T& field) {
-    if constexpr (std::is_enum_v<T>) {
-        return Int(field);
-    } else if constexpr (std::is_same_v<T, Float2>) {
-        return Json{{"x", field.X}, {"y", field.Y}};
-    } else if constexpr (std::is_same_v<T, std::vector<TileData>> ||
-                         std::is_same_v<T, std::vector<MoveData>> ||
-                         std::is_same_v<T, std::vector<TileSetData>>) {
-        return WriteList(field);
-    } else {
-        return Json(field);
+// Prints the saved form straight from the fields, character for character as the JSON
+// library dumps the same document (ordered members, `indent` spaces a level, compact
+// when negative), without building the document first: a 144-tile board is 75 KB of
+// text, and building it was most of what saving a board cost. Text goes through a small
+// buffer so that each piece is a copy, not a call into the string.
+class SavedFormWriter {
+public:
+    SavedFormWriter(std::string& out, int indent) : _out(out), _indent(indent) {}
+    SavedFormWriter(const SavedFormWriter&) = delete;
+    SavedFormWriter& operator=(const SavedFormWriter&) = delete;
+
+    template <typename Fill>
+    void Object(Fill fill) {
+        Open('{');
+        fill();
+        Close('}');
     }
+
+    // Hands what is still buffered to the output; the writer can go on afterwards.
+    void Flush() {
+        _out.append(_buffer, _used);
+        _used = 0;
+    }
+
+    // Member names are the field names above, which need no escaping.
+    template <typename T>
+    void Member(const char* name, const T& value) {
+        const std::size_t length = std::strlen(name);
+        const std::size_t spaces = _indent >= 0 ? Spaces() : 0;
+        // ",\n", the indentation, the quoted name and "": "" in one go when they fit.
+        if (spaces + length + 6 <= sizeof _buffer - _used) {
+            char* at = _buffer + _used;
+            if (!_empty) *at++ = ',';
+            _empty = false;
+            if (_indent >= 0) {
+                *at++ = '\n';
+                std::memset(at, ' ', spaces);
+                at += spaces;
+            }
+            *at++ = '"';
+            std::memcpy(at, name, length);
+            at += length;
+            *at++ = '"';
+            *at++ = ':';
+            if (_indent >= 0) *at++ = ' ';
+            _used = static_cast<std::size_t>(at - _buffer);
+        } else {
+            NextItem();
+            Put('"');
+            Put(name, length);
+            if (_indent >= 0) {
+                Put("\": ", 3);
+            } else {
+                Put("\":", 2);
+            }
+        }
+        Value(value);
+    }
+
+    void Value(bool value) {
+        if (value) {
+            Put("true", 4);
+        } else {
+            Put("false", 5);
+        }
+    }
+    void Value(int32_t value) { Integer(value); }
+    void Value(int64_t value) { Integer(value); }
+    void Value(const std::string& value) { String(value); }
+    template <typename Enum, std::enable_if_t<std::is_enum_v<Enum>, int> = 0>
+    void Value(Enum value) {
+        Integer(Int(value));
+    }
+    void Value(const Float2& value) {
+        Object([&] {
+            Member("x", value.X);
+            Member("y", value.Y);
+        });
+    }
+    // Saved as the double the library would hold.
+    void Value(float value) { Number(static_cast<double>(value)); }
+    void Value(const MoveData& move) {
+        Object([&] {
+            Member("IDs", move.IDs);
+            Member("click", move.click);
+            Member("firework", move.firework);
+        });
+    }
+    void Value(const TileSetData& set) {
+        Object([&] {
+            Member("TileSet", set.TileSet);
+            Member("IDs", set.IDs);
+        });
+    }
+    void Value(const TileData& tile);
+    template <typename T>
+    void Value(const std::vector<T>& items) {
+        Open('[');
+        for (const T& item : items) {
+            NextItem();
+            Value(item);
+        }
+        Close(']');
+    }
+
+private:
+    void Open(char bracket) {
+        Put(bracket);
+        ++_depth;
+        _empty = true;
+    }
+    // An empty object or array stays "{}" or "[]" in both forms.
+    void Close(char bracket) {
+        --_depth;
+        if (!_empty && _indent >= 0) Indent();
+        Put(bracket);
+        _empty = false;
+    }
+    void NextItem() {
+        if (!_empty) Put(',');
+        _empty = false;
+        if (_indent >= 0) Indent();
+    }
+    void Indent() {
+        Put('\n');
+        std::size_t spaces = Spaces();
+        while (spaces > 0) {
+            if (_used == sizeof _buffer) Flush();
+            const std::size_t n = std::min(spaces, sizeof _buffer - _used);
+            std::memset(_buffer + _used, ' ', n);
+            _used += n;
+            spaces -= n;
+        }
+    }
+
+    std::size_t Spaces() const {
+        return static_cast<std::size_t>(_depth) * static_cast<std::size_t>(_indent);
+    }
+
+    template <typename Whole>
+    void Integer(Whole value) {
+        if (sizeof _buffer - _used < 24) Flush();
+        _used = static_cast<std::size_t>(std::to_chars(_buffer + _used, _buffer + sizeof _buffer, value).ptr -
+                                         _buffer);
+    }
+
+    // Whole numbers of single-precision range print as the library prints them ("12.0",
+    // "-0.0"); anything else is rare in a board (the grid size) and goes through the library.
+    void Number(double value) {
+        if (value == std::trunc(value) && std::fabs(value) < 16777216.0) {
+            if (std::signbit(value)) Put('-');
+            Integer(static_cast<int64_t>(std::fabs(value)));
+            Put(".0", 2);
+            return;
+        }
+        const std::string text = Json(value).dump();
+        Put(text.data(), text.size());
+    }
+
+    // Plain printable ASCII is copied; anything that needs escaping or may not be valid
+    // UTF-8 is left to the library, with its replacement of stray bytes.
+    void String(const std::string& text) {
+        const bool plain = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+        if (plain) {
+            Put('"');
+            Put(text.data(), text.size());
+            Put('"');
+            return;
+        }
+        const std::string escaped = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        Put(escaped.data(), escaped.size());
+    }
+
+    void Put(char c) {
+        if (_used == sizeof _buffer) Flush();
+        _buffer[_used++] = c;
+    }
+    void Put(const char* text, std::size_t size) {
+        if (size > sizeof _buffer - _used) {
+            Flush();
+            if (size > sizeof _buffer) {
+                _out.append(text, size);
+                return;
+            }
+        }
+        std::memcpy(_buffer + _used, text, size);
+        _used += size;
+    }
+
+    std::string& _out;
+    const int _indent;
+    int _depth = 0;
+    bool _empty = true;
+    std::size_t _used = 0;
+    char _buffer[4096];
+};
+
+void SavedFormWriter::Value(const TileData& tile) {
+    Object([&] {
+        TileDataAccess::Fields(tile, [&](const char* name, const auto& field) { Member(name, field); });
+    });
 }
 
 }  // namespace
 
 std::string BoardData::ToJson(int indent) const {
-    Json object = Json::object();
-    BoardFields(*this, [&](const char* name, const auto& field) { object[name] = WriteField(field); });
-    // Ids come from level text; a stray byte must not make saving fail.
-    return object.dump(indent, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    // A dealt board takes about 350 characters a tile (its recorded moves included) in the
+    // compact form and 580 indented by two.
+    out.reserve(1024 +
+                Tiles.size() * (indent < 0 ? 360 : 400 + 90 * static_cast<std::size_t>(std::min(indent, 8))));
+    SavedFormWriter writer(out, indent);
+    writer.Object([&] {
+        BoardFields(*this, [&](const char* name, const auto& field) { writer.Member(name, field); });
+    });
+    writer.Flush();
+    return out;
 }
 
 std::optional<BoardData> BoardData::FromJson(std::string_view text, std::string* error) {

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "board/BoardData.h"
 #include "board/LevelData.h"
 #include "tests/board/TestRandom.h"
+#include "tests/board/reference/ReferenceSavedForm.h"
 
 namespace mahjong {
 namespace {
@@ -172,6 +176,80 @@ TEST(SavedBoard, StrayBytesInTextFieldsDoNotStopSaving) {
     std::optional<BoardData> read = BoardData::FromJson(board.ToJson());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Id, "10003\xEF\xBF\xBD") << "replaced by U+FFFD";
+}
+
+// The board's writer prints what the JSON library prints for the same document, character
+// for character: every indentation, every kind of member, and the texts and numbers whose
+// printing is not plain.
+TEST(SavedBoard, WritesWhatTheDocumentDumpWrites) {
+    std::vector<std::pair<std::string, BoardData>> boards;
+    boards.emplace_back("empty", BoardData());
+    boards.emplace_back("played", PlayedBoard());
+
+    // One board per text and one per number that needs care.
+    const char withNul[] = "nul \0 and \x01 \x1f \x7f";
+    const std::string texts[] = {"",
+                                 "plain text 0123",
+                                 "say \"quoted\"",
+                                 "back\\slash",
+                                 "tab\tnew line\ncarriage return\rback\bform\f",
+                                 std::string(withNul, sizeof withNul - 1),
+                                 "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x80\x84 \xc3\xa9",
+                                 "stray \xff byte",
+                                 "cut \xe6\x97",
+                                 "\xe6\x97 cut then quote \"",
+                                 "\xc0\xaf overlong",
+                                 "\xed\xa0\x80 surrogate"};
+    for (const std::string& text : texts) {
+        BoardData board = PlayedBoard();
+        board.Id = text;
+        board.TilesSets[1].TileSet = text;
+        board.TilesCollectionName = text;
+        boards.emplace_back("text " + text, std::move(board));
+    }
+    const float numbers[] = {0.0f,
+                             -0.0f,
+                             1.0f,
+                             -3.0f,
+                             8.5f,
+                             0.1f,
+                             1e-7f,
+                             123456.5f,
+                             16777215.0f,
+                             16777216.0f,
+                             -16777217.0f,
+                             1e15f,
+                             1e20f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::nanf("")};
+    for (float number : numbers) {
+        BoardData board;
+        board.GridSize = {number, -number};
+        boards.emplace_back("grid size " + std::to_string(number), std::move(board));
+    }
+    BoardData extremes = PlayedBoard();
+    extremes.Seed = std::numeric_limits<int32_t>::min();
+    extremes.Level = std::numeric_limits<int32_t>::max();
+    extremes.GameSaveTimestamp = std::numeric_limits<int64_t>::min();
+    extremes.TimeSpent = -1;
+    extremes.GameType = static_cast<GameType>(-7);
+    extremes.PowerUpsUsage = {std::numeric_limits<int32_t>::min(), -1, 0};
+    extremes.Moves.emplace_back(std::vector<int32_t>{}, false, false);
+    boards.emplace_back("extremes", std::move(extremes));
+    BoardData late;
+    late.GameSaveTimestamp = std::numeric_limits<int64_t>::max();
+    late.TilesSets.emplace_back();
+    boards.emplace_back("empty lists inside", std::move(late));
+
+    for (const auto& [name, board] : boards) {
+        for (int indent : {-1, 0, 1, 2, 4}) {
+            EXPECT_EQ(board.ToJson(indent), reference::SavedFormThroughDocument(board, indent))
+                << name << ", indent " << indent;
+        }
+    }
 }
 
 }  // namespace

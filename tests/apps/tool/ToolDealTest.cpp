@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "board/GameStartParameters.h"
 #include "tests/board/RulesTestSupport.h"
 #include "tests/board/TestRandom.h"
+#include "tests/board/reference/ReferenceSavedForm.h"
 #include "tests/board/reference/TestLayouts.h"
 
 namespace mahjong {
@@ -220,11 +222,13 @@ public:
     float Value() override { return target->Value(); }
 };
 
-// What `deal --id ID` printed when it loaded the whole catalogue: the level from the full
-// catalogue, dealt with the command's defaults.
-std::string FullCatalogueDeal(ToolCatalogue& catalogue, const std::string& id, IRandom& random) {
+// A level of the whole catalogue dealt with the deal command's defaults; none for an id
+// that does not deal.
+std::optional<BoardData> CatalogueBoard(ToolCatalogue& catalogue, const std::string& id, IRandom& random,
+                                        std::optional<int32_t> seed = std::nullopt) {
     std::optional<LevelData> level = catalogue.Reader().GetLevelData(id, 0, LevelDifficulty::Medium);
-    if (!level) return {};
+    if (!level) return std::nullopt;
+    if (seed) level->Seed = *seed;
     level->Objective = GameData::ParseLevelObjective("");
     GameStartParameters parameters(GameType::Progression, "tool");
     parameters.difficulty = LevelDifficulty::Medium;
@@ -232,16 +236,17 @@ std::string FullCatalogueDeal(ToolCatalogue& catalogue, const std::string& id, I
     BoardData board;
     board.Initialize(parameters);
     board.Initialize(*level, {}, random);
-    return board.ToJson(2) + "\n";
+    return std::optional<BoardData>(std::move(board));
 }
 
-// Dealing by id reads only the level's own bucket file and records; every shipped level
-// must still come out bit for bit as from the whole catalogue, engine draws included.
-TEST(ToolDeal, EveryShippedIdDealsAsFromTheWholeCatalogue) {
-    ScopedLogSink quiet([](LogLevel, std::string_view) {});
-    ForwardingRandom random;
-    ToolCatalogue catalogue(DefaultContentDir(), random);
-    const LevelsContent& content = catalogue.Reader().Content();
+// What `deal --id ID` printed when it loaded the whole catalogue.
+std::string FullCatalogueDeal(ToolCatalogue& catalogue, const std::string& id, IRandom& random) {
+    std::optional<BoardData> board = CatalogueBoard(catalogue, id, random);
+    return board ? board->ToJson(2) + "\n" : std::string();
+}
+
+// The ids of every level line of the shipped catalogue.
+std::vector<std::string> ShippedIds(const LevelsContent& content) {
     std::vector<std::string> ids;
     auto addIds = [&](const LevelTextFile& file) {
         for (const std::string& line : file.lines)
@@ -251,6 +256,16 @@ TEST(ToolDeal, EveryShippedIdDealsAsFromTheWholeCatalogue) {
     for (const std::vector<LevelTextFile>& family : content.families)
         for (const LevelTextFile& file : family)
             addIds(file);
+    return ids;
+}
+
+// Dealing by id reads only the level's own bucket file and records; every shipped level
+// must still come out bit for bit as from the whole catalogue, engine draws included.
+TEST(ToolDeal, EveryShippedIdDealsAsFromTheWholeCatalogue) {
+    ScopedLogSink quiet([](LogLevel, std::string_view) {});
+    ForwardingRandom random;
+    ToolCatalogue catalogue(DefaultContentDir(), random);
+    const std::vector<std::string> ids = ShippedIds(catalogue.Reader().Content());
     ASSERT_GT(ids.size(), 400u);
 
     std::size_t dealt = 0;
@@ -269,6 +284,46 @@ TEST(ToolDeal, EveryShippedIdDealsAsFromTheWholeCatalogue) {
         ++dealt;
     }
     EXPECT_GT(dealt, 400u);
+}
+
+// The saved form is printed straight from the board; it must read as the JSON library's
+// dump of the same document for every shipped level, as dealt and part-way through play
+// (tiles taken, frozen tiles thawing, selections and power-ups).
+TEST(ToolDeal, EveryShippedBoardIsWrittenAsTheDocumentDumpWritesIt) {
+    ScopedLogSink quiet([](LogLevel, std::string_view) {});
+    ScriptedRandom random(5);
+    ToolCatalogue catalogue(DefaultContentDir(), random);
+    std::size_t boards = 0;
+    for (const std::string& id : ShippedIds(catalogue.Reader().Content())) {
+        for (int32_t seed : {7, 90001}) {
+            std::optional<BoardData> board = CatalogueBoard(catalogue, id, random, seed);
+            if (!board) continue;
+            ++boards;
+            EXPECT_EQ(board->ToJson(2), reference::SavedFormThroughDocument(*board, 2)) << id;
+            EXPECT_EQ(board->ToJson(), reference::SavedFormThroughDocument(*board)) << id;
+
+            // Half the recorded solution played, then a tile selected and highlighted.
+            const std::size_t half = board->WinnableMoves.size() / 2;
+            for (std::size_t m = 0; m < half; ++m) {
+                std::vector<TileData*> tiles;
+                for (int32_t tileId : board->WinnableMoves[m].IDs)
+                    if (TileData* t = board->GetTile(tileId)) tiles.push_back(t);
+                if (tiles.empty()) continue;
+                board->MoveTilesToStock(tiles);
+                board->AddMove(tiles, m % 2 == 0, false);
+            }
+            std::vector<TileData*> left = board->BoardTiles();
+            if (!left.empty()) {
+                left.front()->IsSelected(true);
+                left.back()->IsHighlighted(true);
+            }
+            board->UsePowerUp(PowerUps::Hint);
+            board->GameStarted = true;
+            board->TimeSpent = 61;
+            EXPECT_EQ(board->ToJson(2), reference::SavedFormThroughDocument(*board, 2)) << id << " in play";
+        }
+    }
+    EXPECT_GT(boards, 800u);
 }
 
 }  // namespace
