@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/NodeBounds.h"
 
 namespace mahjong::testing {
 namespace {
@@ -269,32 +270,6 @@ TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
     EXPECT_EQ(h.game->Adventure().Data().StepsCompleted, 1);
 }
 
-// The screen rectangle (UI units) that a button and everything shown on it cover.
-Rect ShownBounds(const Node& root) {
-    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-    std::function<void(const Node&)> visit = [&](const Node& node) {
-        if (!node.Visible()) return;
-        if (const auto* sprite = dynamic_cast<const SpriteNode*>(&node)) {
-            const Rect local = sprite->LocalBounds();
-            for (const Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.Right(), local.Bottom()}}) {
-                const Vec3 at = node.TransformPoint({corner.x, corner.y, 0});
-                left = std::min(left, at.x);
-                right = std::max(right, at.x);
-                bottom = std::min(bottom, at.y);
-                top = std::max(top, at.y);
-            }
-        }
-        for (const Node::Ptr& child : node.Children())
-            visit(*child);
-    };
-    visit(root);
-    return {left, bottom, right - left, top - bottom};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
-}
-
 // With the daily challenge, the grove, the wisdom event and the adventure all on home, every
 // top button with its caption is on screen, clear of the others, and takes a tap.
 TEST_F(AdventureE2ETest, HomeShowsEveryFeatureButtonClearOfTheOthersOnPhoneScreens) {
@@ -328,9 +303,7 @@ TEST_F(AdventureE2ETest, HomeShowsEveryFeatureButtonClearOfTheOthersOnPhoneScree
         const Rect screen = game.engine.GetScene().SafeAreaInUi();
         for (size_t i = 0; i < buttons.size(); ++i) {
             const Rect& r = buttons[i].second;
-            EXPECT_TRUE(r.x >= screen.x && r.Right() <= screen.Right() && r.y >= screen.y &&
-                        r.Bottom() <= screen.Bottom())
-                << buttons[i].first << " leaves the screen";
+            EXPECT_TRUE(Inside(r, screen)) << buttons[i].first << " leaves the screen";
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(Overlap(r, buttons[j].second))
                     << buttons[i].first << " overlaps " << buttons[j].first;
