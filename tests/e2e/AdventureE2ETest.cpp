@@ -114,6 +114,15 @@ bool PlayCurrentStep(GameHarness& h) {
     return h.game->BoardShown();
 }
 
+// Frames until the board just started is dealt and shown.
+bool WaitForDeal(GameHarness& h) {
+    for (int i = 0; i < 10; ++i)
+        h.engine.StepFrame();
+    for (int i = 0; i < 600 && (!h.game->BoardShown() || h.Dealing() || h.Data().Tiles.empty()); ++i)
+        h.engine.StepFrame();
+    return h.game->BoardShown() && !h.Data().Tiles.empty();
+}
+
 class AdventureE2ETest : public ::testing::Test {
 protected:
     // The small layouts of bucket 1 leave random hints no room to get stuck.
@@ -327,6 +336,51 @@ TEST_F(AdventureE2ETest, AnAdventureBoardShowsItsStepAndItsGroveLeadsBackToTheMa
     ASSERT_TRUE(h.Press("play"));
     h.Seconds(1);
     EXPECT_TRUE(h.game->Core().uiSystem.IsCurrent(h.game->AdventureViews().mapState));
+}
+
+// The places of a board's tiles, sorted.
+std::vector<std::string> Places(const BoardData& board) {
+    std::vector<std::string> places;
+    for (const TileData& tile : board.Tiles)
+        places.push_back(
+            fmt::format("{},{},{}", tile.GridPosition().X, tile.GridPosition().Y, tile.GridPosition().Layer));
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// A restart deals the same layout again in every game type alike; in all of them a generated
+// level draws its faces afresh (and its arrangement too where the level leaves its seed to be
+// drawn), while a hand-made level keeps its faces.
+TEST_F(AdventureE2ETest, ARestartKeepsTheLayoutInEveryGameType) {
+    for (const char* type : {"progression", "daily", "adventure"}) {
+        SCOPED_TRACE(type);
+        TempFolder data;
+        std::filesystem::copy_file(folder.File("data/remote_config.json"), data.File("remote_config.json"));
+        const bool adventure = std::string(type) == "adventure";
+        if (!adventure) SaveBeforeStart(data.Path(), "PlayerData_PlayerLevel", "30");  // a generated level
+        GameHarness h(data.Path());
+        if (adventure) {
+            ASSERT_TRUE(PlayCurrentStep(h));
+        } else {
+            ASSERT_TRUE(h.WaitForLoaded());
+            h.Seconds(2);
+            if (std::string(type) == "daily")
+                ASSERT_TRUE(h.game->Daily().StartGame(h.game->Daily().CurrentDate()));
+            else
+                h.game->Flow().StartGame(GameStartParameters(GameType::Progression, "play"));
+            ASSERT_TRUE(WaitForDeal(h));
+        }
+        const BoardData dealt = h.Data();
+        h.game->Flow().RestartGame("restart");
+        // Dealt again, whatever shows over the board (an interstitial of the restart).
+        for (int i = 0; i < 600 && (i < 10 || h.Dealing() || h.Data().Attempt == dealt.Attempt); ++i)
+            h.engine.StepFrame();
+        const BoardData& restarted = h.Data();
+        EXPECT_EQ(restarted.GameType, dealt.GameType);
+        EXPECT_EQ(restarted.Id, dealt.Id);
+        EXPECT_EQ(restarted.Attempt, dealt.Attempt + 1);
+        EXPECT_EQ(Places(restarted), Places(dealt));
+    }
 }
 
 }  // namespace
