@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
+#include "gameplay/views/TileViewContext.h"
+
 namespace mahjong {
 
 namespace {
@@ -551,8 +554,9 @@ void UIView_WisdomTileCollectedMessage::Build() {
     _dim->SetSize({6000, 6000});
     _overlay->AddChild(_dim);
     Assets& assets = _host.GetEngine().GetAssets();
+    // A halo drawn for this size: a small sprite stretched this far shows its texels.
     _glow = SpriteNode::Create("glow");
-    _glow->SetSprite(WisdomSprite(assets, "sparkle"));
+    _glow->SetSprite(WisdomSprite(assets, "glow"));
     _glow->SetColor(Color(1, 0.9f, 0.6f, 0.8f));
     _glow->SetSize({760, 760});
     _glow->SetLocalPosition({0, 60, 0});
@@ -577,8 +581,14 @@ void UIView_WisdomTileCollectedMessage::Build() {
     _text = MakeLabel("text", "", 64, ShellColors::White, true, TextAlign::Center, 900);
     _text->SetLocalPosition({0, -330, 0});
     _overlay->AddChild(_text);
+    // The note on a dark plate, readable over the light tiles it rises above.
+    _noteRoot = Node::Create("duplicate_note_plate");
+    _notePlate = MakeRounded(art, "plate", {200, 90}, Color(0.08f, 0.12f, 0.16f, 0.82f), 45);
+    _noteRoot->AddChild(_notePlate);
     _note = MakeLabel("duplicate_note", "", 48, ShellColors::White, true, TextAlign::Center, 800);
-    _overlay->AddChild(_note);
+    _noteRoot->AddChild(_note);
+    _noteRoot->SetVisible(false);
+    _overlay->AddChild(_noteRoot);
     _tap = MakeButton(art, "close", {6000, 6000}, Color(0, 0, 0, 0), "", 10);
     _tap->onClick = [this] { OnPresentationTapped(); };
     _overlay->AddChild(_tap);
@@ -602,6 +612,7 @@ void UIView_WisdomTileCollectedMessage::OnTileCollected(int tileId) {
     }
     if (piece->IsCollected) {
         _kind = Kind::Duplicate;
+        _matchedAt = TileTopInUi(tileId);
         _run = tasks.Start(Duplicate());
     } else if (_handler.TotalTilesCollected() == 0) {
         _kind = Kind::FirstPiece;
@@ -612,22 +623,59 @@ void UIView_WisdomTileCollectedMessage::OnTileCollected(int tileId) {
     }
 }
 
+std::optional<Vec2> UIView_WisdomTileCollectedMessage::TileTopInUi(int tileId) const {
+    ITileView* view = _boardManager.BoardView().GetTileView(tileId);
+    if (!view) return std::nullopt;
+    // The wisdom tile stands where the pair met (or where it lay, without a match animation).
+    Scene& scene = _host.GetEngine().GetScene();
+    const Camera& world = scene.GetCamera(SceneRoot::World);
+    const Camera& ui = scene.GetCamera(SceneRoot::Ui);
+    const Float3 at = view->WorldPosition();
+    const Vec3 centre = ui.ScreenToWorld(world.WorldToScreen({at.X, at.Y, at.Z}));
+    const float halfHeight =
+        TileGeometry::Height / 2 * view->WorldScale().Y * world.PixelsPerUnit() / ui.PixelsPerUnit();
+    return Vec2{centre.x, centre.y + halfHeight};
+}
+
+Vec2 UIView_WisdomTileCollectedMessage::NoteStart(Vec2 tileTop, Vec2 note, float rise, const Rect& screen) {
+    constexpr float kGap = 20;     // between the tile and the note's lower edge
+    constexpr float kMargin = 24;  // between the note and the screen's edges
+    const float halfWidth = note.x / 2, halfHeight = note.y / 2;
+    const float left = screen.x + kMargin + halfWidth, right = screen.Right() - kMargin - halfWidth;
+    const float bottom = screen.y + kMargin + halfHeight;
+    const float top = screen.Bottom() - kMargin - halfHeight - rise;
+    Vec2 at{tileTop.x, tileTop.y + kGap + halfHeight};
+    // A note wider than the screen stays centred on it; near the top it gives way downwards.
+    at.x = left <= right ? std::clamp(at.x, left, right) : screen.x + screen.w / 2;
+    at.y = std::max(std::min(at.y, top), bottom);
+    return at;
+}
+
 Task<> UIView_WisdomTileCollectedMessage::Duplicate() {
-    // The note rises above the board's centre, where the pair met.
+    // The note rises above where the pair met, kept on screen.
     if (_overlay) {
         _overlay->SetVisible(true);
         _dim->SetVisible(false);
         _tile->SetVisible(false);
         _text->SetVisible(false);
         _tap->SetVisible(false);
-        _note->SetVisible(true);
+        _noteRoot->SetVisible(true);
         _note->SetText(Text("wisdom_duplicate_piece"));
-        _note->SetLocalPosition({0, 120, 0});
-        _note->SetAlpha(1);
+        const Rect screen = _host.GetEngine().GetScene().SafeAreaInUi();
+        const Vec2 text = _host.GetEngine().GetFonts().Measure(_note->Text(), _note->Style());
+        const Vec2 size{text.x + 64, std::max(90.0f, text.y + 30)};
+        _notePlate->SetSize(size);
+        const Vec2 tileTop = _matchedAt.value_or(Vec2{screen.x + screen.w / 2, screen.y + screen.h / 2});
+        const Vec2 start = NoteStart(tileTop, size, NoteRise, screen);
+        const Vec3 from = _overlay->InverseTransformPoint({start.x, start.y, 0});
+        _noteRoot->SetLocalPosition(from);
+        _noteRoot->SetAlpha(1);
+        _noteRoot->SetLocalScale(0);
         TweenManager& tweens = _host.GetEngine().Tweens();
-        tweens.KillTweensOf(_note.get());
-        tweens.LocalMove(_note, {0, 220, 0}, 1.5f)->SetEase(Ease::OutCubic);
-        tweens.Fade(_note, 0, 0.4f)->SetDelay(1.1f);
+        tweens.KillTweensOf(_noteRoot.get());
+        tweens.Scale(_noteRoot, 1.0f, 0.2f)->SetEase(Ease::OutBack);
+        tweens.LocalMove(_noteRoot, from + Vec3{0, NoteRise, 0}, 1.5f)->SetEase(Ease::OutCubic);
+        tweens.Fade(_noteRoot, 0, 0.4f)->SetDelay(1.1f);
     }
     _haptics.LightImpact();
     co_await Delay(1.5);
@@ -643,7 +691,7 @@ Task<> UIView_WisdomTileCollectedMessage::Presentation() {
         _dim->SetVisible(true);
         _dim->SetAlpha(0);
         tweens.Fade(_dim, 1, 0.3f);
-        _note->SetVisible(false);
+        _noteRoot->SetVisible(false);
         _tile->SetVisible(true);
         _tile->SetLocalPosition({0, -500, 0});
         _tile->SetLocalScale(0.5f);
@@ -767,7 +815,7 @@ Task<> UIView_WisdomTileCollectedMessage::Finish() {
     const bool presented = _kind == Kind::FirstPiece;
     if (_overlay) {
         _overlay->SetVisible(true);
-        _note->SetVisible(false);
+        _noteRoot->SetVisible(false);
         _tap->SetVisible(false);
         _tile->SetVisible(true);
         if (!presented) {
@@ -870,7 +918,7 @@ float UIView_WisdomResultScreen::DuplicatesFill(int duplicates, int forReward) {
 
 void UIView_WisdomResultScreen::Build() {
     const ShellArt& art = _host.Art();
-    _panel = MakePanel(art, "wisdom_result", {760, 760}, ShellColors::Cream, 48);
+    _panel = MakePanel(art, "wisdom_result", {CardSide, CardSide}, ShellColors::Cream, 48);
     Anchor(_panel, {{0.5f, 0.5f}, {0, -80}});
     _progress = std::make_unique<UIView_WisdomProgressView>(_host.GetEngine().GetAssets(), art, 560);
     _progress->Root()->SetLocalPosition({0, 90, 0});
@@ -888,6 +936,24 @@ void UIView_WisdomResultScreen::Build() {
     _count->SetLocalPosition({0, -300, 0});
     _panel->AddChild(_count);
     _panel->SetVisible(false);
+}
+
+void UIView_WisdomResultScreen::OnLayout(const Scene& scene) {
+    // A little below the middle where there is room; on a short screen the card keeps to the
+    // band between the progress bar and the ribbon, smaller when the band is lower than it.
+    // The card's shadow spreads past it, further below than above.
+    float below = CardSide / 2, above = CardSide / 2;
+    if (const auto* shadow = dynamic_cast<const SpriteNode*>(_panel->Find("shadow"))) {
+        below = std::max(below, shadow->Size().y / 2 - shadow->LocalPosition().y);
+        above = std::max(above, shadow->Size().y / 2 + shadow->LocalPosition().y);
+    }
+    const Rect safe = scene.SafeAreaInUi();
+    const float band = std::max(1.0f, safe.h - WinScreen::ResultBandBottom - WinScreen::ResultBandTop);
+    const float scale = std::min(1.0f, band / (below + above));
+    const float lowest = WinScreen::ResultBandBottom + below * scale;
+    const float highest = std::max(lowest, safe.h - WinScreen::ResultBandTop - above * scale);
+    _panel->SetLocalScale(scale);
+    Anchor(_panel, {{0.5f, 0}, {0, std::clamp(safe.h / 2 - 80, lowest, highest)}});
 }
 
 void UIView_WisdomResultScreen::Update() {

@@ -221,6 +221,14 @@ public:
     // The presentation's effects still alive, for tests.
     int LiveBursts() const { return static_cast<int>(_bursts.size()); }
     int StarsShown() const;
+    const SpriteNode::Ptr& Glow() const { return _glow; }
+    const UILabel::Ptr& Note() const { return _note; }
+
+    // Where the duplicate note starts (UI units): centred above a tile whose top edge is at
+    // `tileTop`, then moved inside `screen` so that the whole note stays there while it
+    // rises by `rise`. `note` is its size with the plate.
+    static Vec2 NoteStart(Vec2 tileTop, Vec2 note, float rise, const Rect& screen);
+    static constexpr float NoteRise = 100;
 
 protected:
     void Build() override;
@@ -228,6 +236,8 @@ protected:
 
 private:
     Task<> Duplicate();
+    // The top centre of the matched tile's view in UI units; none without its view.
+    std::optional<Vec2> TileTopInUi(int tileId) const;
     Task<> Presentation();
     Task<> Finish();
     void HandOver();
@@ -244,12 +254,15 @@ private:
     IHaptics& _haptics;
     Kind _kind = Kind::None;
     int _piece = -1;
+    std::optional<Vec2> _matchedAt;  // top centre of the matched wisdom tile, UI units
     bool _rare = false;
     bool _tapOpen = false;
     Node::Ptr _overlay;
     SpriteNode::Ptr _dim;
     Node::Ptr _tile;
     UILabel::Ptr _text;
+    Node::Ptr _noteRoot;  // the note and its plate
+    SpriteNode::Ptr _notePlate;
     UILabel::Ptr _note;
     UIButton::Ptr _tap;
     SpriteNode::Ptr _glow;
@@ -273,9 +286,12 @@ public:
     // "{0}/{1}" of the duplicates and the threshold, and the bar's fill (0 to 1).
     static std::string DuplicatesText(int duplicates, int forReward);
     static float DuplicatesFill(int duplicates, int forReward);
+    static constexpr float CardSide = 760;
+    const Node::Ptr& Card() const { return _panel; }
 
 protected:
     void Build() override;
+    void OnLayout(const Scene& scene) override;
     void Update() override;
 
 private:

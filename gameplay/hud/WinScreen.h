@@ -29,6 +29,12 @@ public:
     static constexpr int TotalQuotes = 183;
     static constexpr const char* MultiplyPlacement = "multiply_tiles_collected";
     static constexpr float NextButtonsFadeSeconds = 0.3f;
+    // The band the screen leaves to a feature's result card (the wisdom piece) with its
+    // shadow, in UI units from the safe area's edges: above the next buttons, the grove's
+    // tiles bar and the level progress bar with its chest, below the ribbon with its title and
+    // the ornaments at its sides, with a little air.
+    static constexpr float ResultBandBottom = 665;
+    static constexpr float ResultBandTop = 585;
 
     // The steps of the sequence, in order. The river race, grove, wisdom and progress-rewards
     // steps belong to features whose views are not built: the sequence passes them at once.

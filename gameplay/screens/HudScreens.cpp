@@ -692,6 +692,8 @@ void HudWinScreen::Update() {
     _quote->SetText(Text(win.quoteKey));
     // The wisdom result takes the quote's place: the card would show at its sides.
     _quoteCard->SetVisible(win.step >= WinScreen::Step::Quote && !win.wisdomResultShown);
+    // So does the level badge, which would peek out under a card made smaller on short screens.
+    _badgeRoot->SetVisible(!win.wisdomResultShown);
     _multiply->SetVisible(win.offerShown && win.step >= WinScreen::Step::BottomButtons);
 
     // The large next button stands alone; the small one sits beside the offer.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/NodeBounds.h"
 
 namespace mahjong::testing {
 namespace {
@@ -111,6 +112,15 @@ bool PlayCurrentStep(GameHarness& h) {
         h.engine.StepFrame();
     h.Seconds(1);
     return h.game->BoardShown();
+}
+
+// Frames until the board just started is dealt and shown.
+bool WaitForDeal(GameHarness& h) {
+    for (int i = 0; i < 10; ++i)
+        h.engine.StepFrame();
+    for (int i = 0; i < 600 && (!h.game->BoardShown() || h.Dealing() || h.Data().Tiles.empty()); ++i)
+        h.engine.StepFrame();
+    return h.game->BoardShown() && !h.Data().Tiles.empty();
 }
 
 class AdventureE2ETest : public ::testing::Test {
@@ -269,32 +279,6 @@ TEST_F(AdventureE2ETest, AFloatingItemsBoardIsWonAtNoItemsWithTilesLeft) {
     EXPECT_EQ(h.game->Adventure().Data().StepsCompleted, 1);
 }
 
-// The screen rectangle (UI units) that a button and everything shown on it cover.
-Rect ShownBounds(const Node& root) {
-    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-    std::function<void(const Node&)> visit = [&](const Node& node) {
-        if (!node.Visible()) return;
-        if (const auto* sprite = dynamic_cast<const SpriteNode*>(&node)) {
-            const Rect local = sprite->LocalBounds();
-            for (const Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.Right(), local.Bottom()}}) {
-                const Vec3 at = node.TransformPoint({corner.x, corner.y, 0});
-                left = std::min(left, at.x);
-                right = std::max(right, at.x);
-                bottom = std::min(bottom, at.y);
-                top = std::max(top, at.y);
-            }
-        }
-        for (const Node::Ptr& child : node.Children())
-            visit(*child);
-    };
-    visit(root);
-    return {left, bottom, right - left, top - bottom};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
-}
-
 // With the daily challenge, the grove, the wisdom event and the adventure all on home, every
 // top button with its caption is on screen, clear of the others, and takes a tap.
 TEST_F(AdventureE2ETest, HomeShowsEveryFeatureButtonClearOfTheOthersOnPhoneScreens) {
@@ -328,9 +312,7 @@ TEST_F(AdventureE2ETest, HomeShowsEveryFeatureButtonClearOfTheOthersOnPhoneScree
         const Rect screen = game.engine.GetScene().SafeAreaInUi();
         for (size_t i = 0; i < buttons.size(); ++i) {
             const Rect& r = buttons[i].second;
-            EXPECT_TRUE(r.x >= screen.x && r.Right() <= screen.Right() && r.y >= screen.y &&
-                        r.Bottom() <= screen.Bottom())
-                << buttons[i].first << " leaves the screen";
+            EXPECT_TRUE(Inside(r, screen)) << buttons[i].first << " leaves the screen";
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(Overlap(r, buttons[j].second))
                     << buttons[i].first << " overlaps " << buttons[j].first;
@@ -354,6 +336,51 @@ TEST_F(AdventureE2ETest, AnAdventureBoardShowsItsStepAndItsGroveLeadsBackToTheMa
     ASSERT_TRUE(h.Press("play"));
     h.Seconds(1);
     EXPECT_TRUE(h.game->Core().uiSystem.IsCurrent(h.game->AdventureViews().mapState));
+}
+
+// The places of a board's tiles, sorted.
+std::vector<std::string> Places(const BoardData& board) {
+    std::vector<std::string> places;
+    for (const TileData& tile : board.Tiles)
+        places.push_back(
+            fmt::format("{},{},{}", tile.GridPosition().X, tile.GridPosition().Y, tile.GridPosition().Layer));
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// A restart deals the same layout again in every game type alike; in all of them a generated
+// level draws its faces afresh (and its arrangement too where the level leaves its seed to be
+// drawn), while a hand-made level keeps its faces.
+TEST_F(AdventureE2ETest, ARestartKeepsTheLayoutInEveryGameType) {
+    for (const char* type : {"progression", "daily", "adventure"}) {
+        SCOPED_TRACE(type);
+        TempFolder data;
+        std::filesystem::copy_file(folder.File("data/remote_config.json"), data.File("remote_config.json"));
+        const bool adventure = std::string(type) == "adventure";
+        if (!adventure) SaveBeforeStart(data.Path(), "PlayerData_PlayerLevel", "30");  // a generated level
+        GameHarness h(data.Path());
+        if (adventure) {
+            ASSERT_TRUE(PlayCurrentStep(h));
+        } else {
+            ASSERT_TRUE(h.WaitForLoaded());
+            h.Seconds(2);
+            if (std::string(type) == "daily")
+                ASSERT_TRUE(h.game->Daily().StartGame(h.game->Daily().CurrentDate()));
+            else
+                h.game->Flow().StartGame(GameStartParameters(GameType::Progression, "play"));
+            ASSERT_TRUE(WaitForDeal(h));
+        }
+        const BoardData dealt = h.Data();
+        h.game->Flow().RestartGame("restart");
+        // Dealt again, whatever shows over the board (an interstitial of the restart).
+        for (int i = 0; i < 600 && (i < 10 || h.Dealing() || h.Data().Attempt == dealt.Attempt); ++i)
+            h.engine.StepFrame();
+        const BoardData& restarted = h.Data();
+        EXPECT_EQ(restarted.GameType, dealt.GameType);
+        EXPECT_EQ(restarted.Id, dealt.Id);
+        EXPECT_EQ(restarted.Attempt, dealt.Attempt + 1);
+        EXPECT_EQ(Places(restarted), Places(dealt));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // screen's bar.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/core/FrameUpdaters.h"
 #include "app/remote/RemoteConfigSystem.h"
 #include "base/Clock.h"
@@ -49,6 +54,54 @@ TEST(GroveReveal, ShippedPicturesGrowFromTheGroundUp) {
     EXPECT_TRUE(ComposeErosion(*picture, *erosion, 0).Pixel(picture->Width() / 2, bottom).a == 0);
     const Image whole = ComposeErosion(*picture, *erosion, HarmonyGroveErosionMain(1));
     EXPECT_EQ(opaqueRows(whole), std::pair(top, bottom));
+}
+
+// The area pictures are drawn stretched edge to edge, so what meets at a seam must look like
+// one picture: opaque edge rows, the two rows at the cut as close as neighbouring rows inside
+// a picture, and no shade along the cut (paths and the stream may cross it anywhere, so a
+// shade is told by most columns turning darker there).
+TEST(GroveTerrain, ShippedAreasJoinWithoutASeam) {
+    const std::string dir = std::string(MAHJONG_CONTENT_DIR) + "/art/grove/areas/";
+    const auto grey = [](const Image& image, int x, int y) {
+        const Rgba8 p = image.Pixel(x, y);
+        return (p.r + p.g + p.b) / 3.0;
+    };
+    const auto rowStep = [](const Image& a, int ya, const Image& b, int yb) {
+        double sum = 0;
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgba8 p = a.Pixel(x, ya), q = b.Pixel(x, yb);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+        return sum / (3.0 * a.Width());
+    };
+    for (int lower = 1; lower < 3; ++lower) {
+        SCOPED_TRACE(fmt::format("areas {} and {}", lower, lower + 1));
+        // The upper area's picture ends where the lower one's begins (rows run downwards).
+        std::optional<Image> above = Image::LoadFile(fmt::format("{}area_{}.png", dir, lower + 1));
+        std::optional<Image> below = Image::LoadFile(fmt::format("{}area_{}.png", dir, lower));
+        ASSERT_TRUE(above && below);
+        ASSERT_EQ(above->Width(), below->Width());
+        const int last = above->Height() - 1;
+        for (int x = 0; x < above->Width(); ++x) {
+            ASSERT_EQ(above->Pixel(x, last).a, 255) << x;
+            ASSERT_EQ(below->Pixel(x, 0).a, 255) << x;
+        }
+        double inside = 0;
+        for (int y = 1; y < 24; ++y)
+            inside = std::max(
+                {inside, rowStep(*above, last - y, *above, last - y + 1), rowStep(*below, y - 1, *below, y)});
+        EXPECT_LE(rowStep(*above, last, *below, 0), inside * 1.5 + 1) << "the cut shows";
+        int darker = 0;
+        for (int x = 0; x < above->Width(); ++x) {
+            double near = 0, away = 0;
+            for (int y = 0; y < 8; ++y)
+                near += grey(*above, x, last - y) + grey(*below, x, y);
+            for (int y = 24; y < 40; ++y)
+                away += grey(*above, x, last - y) + grey(*below, x, y);
+            darker += near / 16 < away / 32 - 3 ? 1 : 0;
+        }
+        EXPECT_LT(darker, above->Width() / 2) << "a shade along the cut";
+    }
 }
 
 class SpenderTest : public ::testing::Test {

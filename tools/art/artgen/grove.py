@@ -892,12 +892,8 @@ def world_terrain(ppu):
             deco.line([(X, Y), (X - 1.5, Y - 4)], "#6f915f", 0.8, caps=False)
             deco.line([(X + 2, Y), (X + 3, Y - 5)], "#6f915f", 0.8, caps=False)
     c.over(deco)
-    # soft terrace edges between the areas
-    for n in range(1, AREAS):
-        y = (AREAS - n) * AREA_H * ppu
-        g = c.blank()
-        g.rrect((-10, y - 5, W + 10, y + 6), 3, fill=rgba("#6d8a5c", 0.35))
-        c.over(g.blurred(3))
+    # Nothing is drawn along the lines where the area pictures are cut apart: a shade there
+    # reads as a seam between two pictures, across the stream and the paths.
     return c.finish((W, H)).convert("RGBA")
 
 

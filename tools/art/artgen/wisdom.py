@@ -1,11 +1,12 @@
 """The wisdom challenge's pictures: per event a painted scroll (the trophy), cut into
 twelve square pieces four by three, its grey-scale copy for the locked looks, and three
-round icons (light, dark, blue); the duplicates chest, and the star and sparkle particles of
-the first piece's presentation. Everything is drawn here; fixed seeds keep the output stable."""
+round icons (light, dark, blue); the duplicates chest, the star and sparkle particles of
+the first piece's presentation and the large glow behind it. Everything is drawn here; fixed seeds keep the output stable."""
 
 import math
 import random
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 from . import atlas
@@ -172,6 +173,29 @@ def sparkle():
     return img.resize((48, 48), Image.LANCZOS)
 
 
+GLOW = 256
+
+
+def glow():
+    """The halo behind the first piece: a soft warm disc with faint broad rays, drawn at a
+    size that stays smooth when the screens stretch it to about three times that. Alpha
+    reaches nothing well inside the square, so no edge of the sprite ever shows."""
+    c = (GLOW - 1) / 2
+    yy, xx = np.mgrid[0:GLOW, 0:GLOW].astype(np.float64)
+    dx, dy = (xx - c) / c, (yy - c) / c
+    r = np.sqrt(dx * dx + dy * dy)
+    theta = np.arctan2(dy, dx)
+    core = np.exp(-(r / 0.5) ** 2)
+    halo = np.clip(1 - r / 0.97, 0, 1) ** 1.4
+    rays = (0.5 + 0.5 * np.cos(theta * 8)) ** 1.5 * np.clip(1 - r / 0.98, 0, 1) ** 1.2
+    alpha = np.clip(0.6 * core + 0.6 * halo + 0.35 * rays, 0, 1)
+    # white at the heart, warm towards the rim
+    warm = np.clip(r / 0.8, 0, 1)
+    rgb = np.stack([255 - 0 * warm, 252 - 24 * warm, 240 - 70 * warm], axis=-1)
+    out = np.dstack([rgb, alpha * 255]).round().clip(0, 255).astype(np.uint8)
+    return Image.fromarray(out, "RGBA")
+
+
 def chest():
     s = SS
     img = Image.new("RGBA", (192 * s, 160 * s), (0, 0, 0, 0))
@@ -202,6 +226,7 @@ def sprites():
     out.append(("chest", chest(), None))
     out.append(("star", star(), None))
     out.append(("sparkle", sparkle(), None))
+    out.append(("glow", glow(), None))
     return out
 
 
