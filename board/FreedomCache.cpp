@@ -1,14 +1,83 @@
 #include "board/FreedomCache.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace mahjong::detail {
 
 void FreedomCache::Record(std::size_t i, const TileData& t, bool unstable) {
     const Seen& seen = _seen[i] = SeenOf(t, unstable);
-    SetBit(_free, i, seen.onBoard && seen.interactable && !seen.floating);
+    const bool free = seen.onBoard && seen.interactable && !t.IsFloatingItem();
+    SetBit(_free, i, free);
     SetBit(_frozen, i, seen.onBoard && seen.freeze > 0);
     SetBit(_unstable, i, unstable);
+
+    Counted now;
+    now.upperOnBoard = seen.onBoard && seen.layer > 1;
+    if (free) now.matchClass = _classes.ClassOf(t);
+    if (now.matchClass != MatchClasses::kNone) {
+        const bool upper = seen.layer > 1;
+        const bool plain = !t.IsMemoryEffect();
+        now.kinds = static_cast<uint8_t>(1u << kAll | unsigned{upper} << kUpper | unsigned{plain} << kPlain |
+                                         unsigned{upper && plain} << kUpperPlain);
+    }
+    Counted& before = _counted[i];
+    // Most recomputed tiles are covered before and after.
+    if (now.matchClass == before.matchClass && now.kinds == before.kinds &&
+        now.upperOnBoard == before.upperOnBoard) {
+        return;
+    }
+    _upperOnBoard += int32_t{now.upperOnBoard} - int32_t{before.upperOnBoard};
+    // n free tiles of a class and kind make n (n - 1) / 2 pairs: one tile more adds n.
+    if (before.matchClass != MatchClasses::kNone) {
+        int32_t* counts = &_classCounts[static_cast<std::size_t>(before.matchClass) * kKinds];
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (before.kinds & (1u << kind)) _pairs[kind] -= --counts[kind];
+        }
+        --_freeCount;
+    }
+    if (now.matchClass != MatchClasses::kNone) {
+        const auto at = static_cast<std::size_t>(now.matchClass) * kKinds;
+        if (at >= _classCounts.size()) _classCounts.resize(at + kKinds, 0);
+        int32_t* counts = &_classCounts[at];
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (now.kinds & (1u << kind)) _pairs[kind] += counts[kind]++;
+        }
+        ++_freeCount;
+    }
+    before = now;
+}
+
+void FreedomCache::TakeOwnNotes() {
+    for (TileData* t : _log->changed)
+        t->_changes.Taken();
+    _log->changed.clear();
+}
+
+std::array<std::size_t, 2> FreedomCache::PairAt(Kind kind, int64_t k) {
+    const std::size_t count = _seen.size();
+    const unsigned bit = 1u << kind;
+    // Walk the pairs by first tile: tile i heads as many pairs as there are later counted
+    // tiles of its class.
+    const std::size_t classes = _classCounts.size() / kKinds;
+    _later.resize(classes);
+    for (std::size_t c = 0; c < classes; ++c)
+        _later[c] = _classCounts[c * kKinds + static_cast<std::size_t>(kind)];
+    for (std::size_t i = NextFree(0); i < count; i = NextFree(i + 1)) {
+        const Counted& first = _counted[i];
+        if (!(first.kinds & bit)) continue;
+        const int32_t headed = --_later[static_cast<std::size_t>(first.matchClass)];
+        if (k >= headed) {
+            k -= headed;
+            continue;
+        }
+        for (std::size_t j = NextFree(i + 1); j < count; j = NextFree(j + 1)) {
+            const Counted& second = _counted[j];
+            if (second.matchClass == first.matchClass && (second.kinds & bit) && k-- == 0) return {i, j};
+        }
+    }
+    return {count, count};  // not reached: k < Pairs(kind)
 }
 
 void FreedomCache::MarkLogged(Bits& bits, const TileData* tiles, std::size_t count, bool take) {
@@ -39,11 +108,18 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
     if (!_grid.Build(tiles)) return false;
     _data = tiles.data();
     _seen.resize(tiles.size());
+    _classes.Clear();
+    _counted.assign(tiles.size(), Counted{});
+    _classCounts.clear();
+    std::fill(std::begin(_pairs), std::end(_pairs), 0);
+    _freeCount = 0;
+    _upperOnBoard = 0;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         TileData& t = tiles[i];
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
         Record(i, t, unstable);
     }
+    TakeOwnNotes();
     _valid = true;
     return true;
 }
@@ -61,6 +137,15 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         // in Tiles order before any flag changes. The thawed tiles are noted.
         ForEachBit(_frozen, _logged, [&](std::size_t i) { Thaw(tile[i]); });
         MarkLogged(_logged, tile, count, true);
+    }
+    // After a shuffle most tiles have moved: building the grid again and recomputing every
+    // tile costs less than moving them one by one and recomputing their neighbours.
+    std::size_t logged = 0;
+    for (uint64_t word : _logged)
+        logged += static_cast<std::size_t>(__builtin_popcountll(word));
+    if (logged * 4 > count) {
+        std::fill(_logged.begin(), _logged.end(), 0);
+        return Full(tiles);
     }
     auto mark = [this](std::size_t i) { SetBit(_marked, i, true); };
     auto moved = [](const TileData& t, const Seen& seen) {
@@ -116,6 +201,7 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         Record(i, t, unstable);
     });
     std::fill(_marked.begin(), _marked.end(), 0);
+    TakeOwnNotes();
     return true;
 }
 
