@@ -141,8 +141,10 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
     // After a shuffle most tiles have moved: building the grid again and recomputing every
     // tile costs less than moving them one by one and recomputing their neighbours.
     std::size_t logged = 0;
-    for (uint64_t word : _logged)
-        logged += static_cast<std::size_t>(__builtin_popcountll(word));
+    for (uint64_t word : _logged) {
+        for (; word; word &= word - 1)
+            ++logged;
+    }
     if (logged * 4 > count) {
         std::fill(_logged.begin(), _logged.end(), 0);
         return Full(tiles);
@@ -192,14 +194,25 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         seen.layer = t.Layer();
         seen.onBoard = t.IsOnBoard();
     });
-    std::fill(_logged.begin(), _logged.end(), 0);
-    if (rebuild) return Full(tiles);
+    if (rebuild) {
+        std::fill(_logged.begin(), _logged.end(), 0);
+        return Full(tiles);
+    }
     // In Tiles order, as the rule sets the flags and raises the notifications.
     ForEachBit(_marked, _scratch, [&](std::size_t i) {
         TileData& t = tile[i];
+        const Seen& seen = _seen[i];
+        // A neighbour that was covered and still is keeps its side flags and stays not
+        // interactable: the rule changes nothing there (a tutorial tile is unstable).
+        const bool changed = (_logged[i / 64] >> (i % 64)) & 1;
+        if (!changed && !seen.topFree && !seen.interactable && !seen.unstable &&
+            _grid.Covered(t.GridPosition())) {
+            return;
+        }
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
         Record(i, t, unstable);
     });
+    std::fill(_logged.begin(), _logged.end(), 0);
     std::fill(_marked.begin(), _marked.end(), 0);
     TakeOwnNotes();
     return true;
