@@ -158,17 +158,6 @@ private:
     void Record(std::size_t i, const TileData& t, bool unstable);
     // The flags the cache set itself are as recorded: their notes need no second look.
     void TakeOwnNotes();
-    // The first free tile at or after index i; the list's size when none.
-    std::size_t NextFree(std::size_t i) const {
-        std::size_t w = i / 64;
-        if (w >= _free.size()) return _seen.size();
-        uint64_t bits = _free[w] & (~uint64_t{0} << (i % 64));
-        while (!bits) {
-            if (++w == _free.size()) return _seen.size();
-            bits = _free[w];
-        }
-        return w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-    }
 
     bool _valid = false;
     const TileData* _data = nullptr;  // the list the cache watches
