@@ -50,9 +50,21 @@ void FreedomCache::Record(std::size_t i, const TileData& t, bool unstable) {
 }
 
 void FreedomCache::TakeOwnNotes() {
-    for (TileData* t : _log->changed)
-        t->_changes.Taken();
-    _log->changed.clear();
+    const auto base = reinterpret_cast<std::uintptr_t>(_data);
+    const std::size_t bytes = _seen.size() * sizeof(TileData);
+    // A tile that a subscriber changed after its flags were set, or an unstable one, stays
+    // in the log for the next call.
+    std::vector<TileData*>& changed = _log->changed;
+    std::size_t kept = 0;
+    for (TileData* t : changed) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(t) - base;
+        if (offset < bytes && Same(*t, _seen[offset / sizeof(TileData)])) {
+            t->_changes.Taken();
+        } else {
+            changed[kept++] = t;
+        }
+    }
+    changed.resize(kept);
 }
 
 std::array<std::size_t, 2> FreedomCache::PairAt(Kind kind, int64_t k) {

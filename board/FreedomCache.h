@@ -156,7 +156,8 @@ private:
 
     bool Full(std::vector<TileData>& tiles);
     void Record(std::size_t i, const TileData& t, bool unstable);
-    // The flags the cache set itself are as recorded: their notes need no second look.
+    // Takes from the log the tiles that are as recorded (their notes come from the flags the
+    // cache set itself), so that the view stays current. _data must be the list.
     void TakeOwnNotes();
 
     bool _valid = false;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Random.h"
 #include "board/BoardData.h"
 #include "board/FreedomCache.h"
 #include "tests/board/reference/ReferenceRules.h"
@@ -188,6 +189,31 @@ TEST(FreePairsView, KeptCountsMatchACountFromScratchAfterEveryStep) {
             if (!board.HasAnyTileOnBoard()) break;
         }
     }
+}
+
+}  // namespace
+}  // namespace mahjong
+
+namespace mahjong {
+namespace {
+
+// A view's subscriber may change another tile while the rule sets the flags; the next hint
+// must see that change, not the free tiles as they were counted.
+TEST(FreePairsView, ATileThatASubscriberTakesDuringTheCheckIsNoLongerFree) {
+    const TileDataSimplified f(TileType::Dot, 1), g(TileType::Dot, 2), h(TileType::Dot, 3);
+    // Tile 3 covers tile 2; tiles 0, 1, 4 and 5 are free.
+    BoardData board = testlayouts::BoardWithFaces(
+        {{0, 0, 1}, {10, 0, 1}, {20, 0, 1}, {20, 0, 2}, {30, 0, 1}, {40, 0, 1}}, {f, f, g, h, g, h});
+    board.CheckInteractableTiles();
+    ASSERT_FALSE(board.Tiles[2].IsInteractable());
+    board.Tiles[2].OnInteractableStateChanged.Add(
+        [&board] { board.Tiles[0].SetLocation(TileLocation::Stock); });
+    board.MoveTilesToStock({&board.Tiles[3], &board.Tiles[5]});
+    ASSERT_FALSE(board.Tiles[0].IsOnBoard());
+    DefaultRandom random(5);
+    for (int draw = 0; draw < 20; ++draw)
+        EXPECT_EQ(board.HintMove(false, -1, false, random),
+                  (std::vector<TileData*>{&board.Tiles[2], &board.Tiles[4]}));
 }
 
 }  // namespace
