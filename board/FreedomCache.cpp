@@ -148,6 +148,22 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
     return true;
 }
 
+bool FreedomCache::Recompute(std::vector<TileData>& tiles) {
+    if (!_grid.Build(tiles)) {
+        _valid = false;
+        return false;
+    }
+    // Tiles in stock before and now take no part, as in a check of a few tiles.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileData& t = tiles[i];
+        if (!t.IsOnBoard() && !_seen[i].onBoard) continue;
+        const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        Record(i, t, unstable);
+    }
+    TakeOwnNotes();
+    return true;
+}
+
 bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
     if (!Trusted(tiles)) {
         if (thawFirst) ThawFrom(tiles, 0);
@@ -171,7 +187,7 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
     }
     if (logged * 4 > count) {
         std::fill(_logged.begin(), _logged.end(), 0);
-        return Full(tiles);
+        return Recompute(tiles);
     }
     auto mark = [this](std::size_t i) { SetBit(_marked, i, true); };
     auto moved = [](const TileData& t, const Seen& seen) {

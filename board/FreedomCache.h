@@ -155,6 +155,8 @@ private:
     }
 
     bool Full(std::vector<TileData>& tiles);
+    // Every tile on the board, or that was, again on a grid built anew; the log is taken.
+    bool Recompute(std::vector<TileData>& tiles);
     void Record(std::size_t i, const TileData& t, bool unstable);
     // Takes from the log the tiles that are as recorded (their notes come from the flags the
     // cache set itself), so that the view stays current. _data must be the list.
