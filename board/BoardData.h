@@ -275,6 +275,14 @@ private:
     void CollectFreeTiles();
     // The pair of HintMove's free-pair steps, from the collected free tiles.
     std::optional<TilePair> PickFreePair(int32_t seed, bool allowMemoryEffects, IRandom& random);
+    // The same pair, from the free tiles the freedom cache keeps; false, drawing nothing,
+    // when its view is not current (a tile changed since the last freedom check).
+    bool PickFreePairFromView(int32_t seed, bool allowMemoryEffects, IRandom& random,
+                              std::optional<TilePair>& pair);
+    // PickFreePairFromView, else CollectFreeTiles and PickFreePair. With freeCount, the
+    // number of free tiles that are not floating items.
+    std::optional<TilePair> PickAnyFreePair(int32_t seed, bool allowMemoryEffects, IRandom& random,
+                                            int32_t* freeCount = nullptr);
     // The seeded choice's index among count elements, with the generator's first sample
     // cached per seed.
     int32_t SeededIndex(int32_t count, int32_t seed);

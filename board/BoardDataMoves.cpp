@@ -173,6 +173,39 @@ std::optional<TilePair> BoardData::PickFreePair(int32_t seed, bool allowMemoryEf
     return std::nullopt;  // not reached: k < pairCount
 }
 
+bool BoardData::PickFreePairFromView(int32_t seed, bool allowMemoryEffects, IRandom& random,
+                                     std::optional<TilePair>& pair) {
+    using Cache = detail::FreedomCache;
+    Cache& view = _rules.freedom;
+    if (!view.Current(Tiles)) return false;
+    pair.reset();
+    if (view.Pairs(Cache::kAll) == 0) return true;
+    // As PickFreePair decides.
+    const bool upperOnly = view.Pairs(Cache::kUpper) > 0 &&
+                           (IsAdventureGame() || _rules.IsAdventureBucket(*this)) && view.UpperOnBoard() > 1;
+    const bool plainOnly =
+        !allowMemoryEffects && view.Pairs(upperOnly ? Cache::kUpperPlain : Cache::kPlain) > 0;
+    const Cache::Kind kind = upperOnly ? (plainOnly ? Cache::kUpperPlain : Cache::kUpper)
+                                       : (plainOnly ? Cache::kPlain : Cache::kAll);
+    const auto pairCount = static_cast<int32_t>(view.Pairs(kind));
+    const int32_t k = seed < 0 ? random.Range(0, pairCount) : SeededIndex(pairCount, seed);
+    const std::array<std::size_t, 2> at = view.PairAt(kind, k);
+    if (at[0] < Tiles.size()) pair = TilePair{&Tiles[at[0]], &Tiles[at[1]]};
+    return true;
+}
+
+std::optional<TilePair> BoardData::PickAnyFreePair(int32_t seed, bool allowMemoryEffects, IRandom& random,
+                                                   int32_t* freeCount) {
+    std::optional<TilePair> pair;
+    if (PickFreePairFromView(seed, allowMemoryEffects, random, pair)) {
+        if (freeCount) *freeCount = _rules.freedom.FreeCount();
+        return pair;
+    }
+    CollectFreeTiles();
+    if (freeCount) *freeCount = static_cast<int32_t>(_rules.freeCount);
+    return PickFreePair(seed, allowMemoryEffects, random);
+}
+
 std::vector<TileData*> BoardData::HintMove(bool useWinnableMoves, int32_t seed, bool allowMemoryEffects,
                                            IRandom& random) {
     if (useWinnableMoves && !WinnableMoves.empty()) {
@@ -199,8 +232,7 @@ std::vector<TileData*> BoardData::HintMove(bool useWinnableMoves, int32_t seed, 
             if (all) return tiles;
         }
     }
-    CollectFreeTiles();
-    std::optional<TilePair> pair = PickFreePair(seed, allowMemoryEffects, random);
+    std::optional<TilePair> pair = PickAnyFreePair(seed, allowMemoryEffects, random);
     if (!pair) return {};
     return {(*pair)[0], (*pair)[1]};
 }

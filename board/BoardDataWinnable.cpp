@@ -43,7 +43,7 @@ bool SeededReshuffles(int32_t seed, int32_t from) {
 struct BoardData::Simulation {
     explicit Simulation(BoardData& board) : _board(board) {}
 
-    int32_t TilesOnBoard() const { return static_cast<int32_t>(_onBoard.size()); }
+    int32_t TilesOnBoard() const { return _onBoard; }
 
     // Freedom of the whole board, after a shuffle.
     void Recompute() {
@@ -53,12 +53,12 @@ struct BoardData::Simulation {
 
     // Takes the board as it is.
     void Track() {
-        _onBoard.clear();
+        _onBoard = 0;
         _frozen.clear();
         _floating.clear();
         for (TileData& t : _board.Tiles) {
             if (!t.IsOnBoard()) continue;
-            _onBoard.push_back(&t);
+            ++_onBoard;
             if (t.FreezeValue() > 0) _frozen.push_back(&t);
             if (t.IsFloatingItem()) _floating.push_back(&t);
         }
@@ -66,6 +66,7 @@ struct BoardData::Simulation {
 
     // Floating items that are free leave the board (MoveTilesToStock; nothing thaws).
     void TakeFreeFloatingItems() {
+        if (_floating.empty()) return;
         _taken.clear();
         for (TileData* t : _floating) {
             if (t->IsOnBoard() && t->TopFree() && t->SideFree()) _taken.push_back(t);
@@ -74,17 +75,16 @@ struct BoardData::Simulation {
     }
 
     std::optional<TilePair> PickPair(int32_t seed, IRandom& random) {
-        _board.CollectFreeTiles();
-        return _board.PickFreePair(seed, false, random);
+        return _board.PickAnyFreePair(seed, false, random, &_freeCount);
     }
 
     // After a PickPair that found nothing: fewer than two tiles can be taken. A reshuffle
     // exchanges positions among the movable tiles only, so which places are free, and that
     // frozen tiles and floating items stay where they are, never changes: no reshuffle of
     // this board can bring a pair.
-    bool NoReshuffleCanHelp() const { return _board._rules.freeCount < 2; }
+    bool NoReshuffleCanHelp() const { return _freeCount < 2; }
 
-    // MoveTilesToStock of these tiles.
+    // MoveTilesToStock of these tiles, which are all on the board.
     void TakeAsMove(const std::vector<TileData*>& tiles) {
         if (TakeOffBoard(tiles)) {
             for (TileData* t : _frozen) {
@@ -92,20 +92,21 @@ struct BoardData::Simulation {
                     t->FreezeValue(t->FreezeValue() - 1);
             }
         }
+        _onBoard -= static_cast<int32_t>(tiles.size());
         AfterRemoval();
     }
 
     // Only the location changes; freedom is recomputed.
     void TakeLocationOnly(TileData& tile) {
         tile.SetLocation(TileLocation::Stock);
+        --_onBoard;
         AfterRemoval();
     }
 
 private:
     void AfterRemoval() {
         _board.CheckInteractableTiles();
-        auto gone = [](const TileData* t) { return !t->IsOnBoard(); };
-        _onBoard.erase(std::remove_if(_onBoard.begin(), _onBoard.end(), gone), _onBoard.end());
+        if (_frozen.empty()) return;
         _frozen.erase(
             std::remove_if(_frozen.begin(), _frozen.end(),
                            [](const TileData* t) { return !t->IsOnBoard() || t->FreezeValue() <= 0; }),
@@ -113,7 +114,8 @@ private:
     }
 
     BoardData& _board;
-    std::vector<TileData*> _onBoard;   // Tiles order
+    int32_t _onBoard = 0;
+    int32_t _freeCount = 0;            // of the last PickPair
     std::vector<TileData*> _frozen;    // on the board with FreezeValue > 0, Tiles order
     std::vector<TileData*> _floating;  // floating items; they never move
     std::vector<TileData*> _taken;
@@ -134,6 +136,7 @@ std::optional<BoardData> BoardData::GenerateWinnableBoard(bool useSeed, bool rem
     copy.ShuffleBoard(useSeed ? copy.Seed : -1, skip, random);
     Simulation simulation(copy);
     simulation.Recompute();
+    copy.Moves.reserve(copy.Moves.size() + static_cast<std::size_t>(simulation.TilesOnBoard()) / 2 + 1);
 
     std::vector<TileData*> taken;
     int32_t reshuffles = 0;

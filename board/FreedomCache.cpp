@@ -1,14 +1,107 @@
 #include "board/FreedomCache.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace mahjong::detail {
 
 void FreedomCache::Record(std::size_t i, const TileData& t, bool unstable) {
     const Seen& seen = _seen[i] = SeenOf(t, unstable);
-    SetBit(_free, i, seen.onBoard && seen.interactable && !seen.floating);
+    const bool free = seen.onBoard && seen.interactable && !t.IsFloatingItem();
+    SetBit(_free, i, free);
     SetBit(_frozen, i, seen.onBoard && seen.freeze > 0);
     SetBit(_unstable, i, unstable);
+
+    Counted now;
+    now.upperOnBoard = seen.onBoard && seen.layer > 1;
+    if (free) now.matchClass = _classes.ClassOf(t);
+    if (now.matchClass != MatchClasses::kNone) {
+        const bool upper = seen.layer > 1;
+        const bool plain = !t.IsMemoryEffect();
+        now.kinds = static_cast<uint8_t>(1u << kAll | unsigned{upper} << kUpper | unsigned{plain} << kPlain |
+                                         unsigned{upper && plain} << kUpperPlain);
+    }
+    Counted& before = _counted[i];
+    // Most recomputed tiles are covered before and after.
+    if (now.matchClass == before.matchClass && now.kinds == before.kinds &&
+        now.upperOnBoard == before.upperOnBoard) {
+        return;
+    }
+    _upperOnBoard += int32_t{now.upperOnBoard} - int32_t{before.upperOnBoard};
+    // n free tiles of a class and kind make n (n - 1) / 2 pairs: one tile more adds n.
+    if (before.matchClass != MatchClasses::kNone) {
+        int32_t* counts = &_classCounts[static_cast<std::size_t>(before.matchClass) * kKinds];
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (before.kinds & (1u << kind)) _pairs[kind] -= --counts[kind];
+        }
+        --_freeCount;
+    }
+    if (now.matchClass != MatchClasses::kNone) {
+        const auto at = static_cast<std::size_t>(now.matchClass) * kKinds;
+        if (at >= _classCounts.size()) _classCounts.resize(at + kKinds, 0);
+        int32_t* counts = &_classCounts[at];
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (now.kinds & (1u << kind)) _pairs[kind] += counts[kind]++;
+        }
+        ++_freeCount;
+    }
+    before = now;
+}
+
+void FreedomCache::TakeOwnNotes() {
+    const auto base = reinterpret_cast<std::uintptr_t>(_data);
+    const std::size_t bytes = _seen.size() * sizeof(TileData);
+    // A tile that a subscriber changed after its flags were set, or an unstable one, stays
+    // in the log for the next call.
+    std::vector<TileData*>& changed = _log->changed;
+    std::size_t kept = 0;
+    for (TileData* t : changed) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(t) - base;
+        if (offset < bytes && Same(*t, _seen[offset / sizeof(TileData)])) {
+            t->_changes.Taken();
+        } else {
+            changed[kept++] = t;
+        }
+    }
+    changed.resize(kept);
+}
+
+std::array<std::size_t, 2> FreedomCache::PairAt(Kind kind, int64_t k) {
+    const std::size_t count = _seen.size();
+    const unsigned bit = 1u << kind;
+    // Walk the pairs by first tile: tile i heads as many pairs as there are later counted
+    // tiles of its class.
+    const std::size_t classes = _classCounts.size() / kKinds;
+    _later.resize(classes);
+    for (std::size_t c = 0; c < classes; ++c)
+        _later[c] = _classCounts[c * kKinds + static_cast<std::size_t>(kind)];
+    const std::size_t words = _free.size();
+    for (std::size_t w = 0; w < words; ++w) {
+        for (uint64_t bits = _free[w]; bits; bits &= bits - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const Counted& first = _counted[i];
+            if (!(first.kinds & bit)) continue;
+            const int32_t headed = --_later[static_cast<std::size_t>(first.matchClass)];
+            if (k >= headed) {
+                k -= headed;
+                continue;
+            }
+            // The second tile is the k-th later counted tile of the class.
+            uint64_t later = bits & (bits - 1);
+            for (std::size_t v = w;;) {
+                for (; later; later &= later - 1) {
+                    const std::size_t j = v * 64 + static_cast<std::size_t>(__builtin_ctzll(later));
+                    const Counted& second = _counted[j];
+                    if (second.matchClass == first.matchClass && (second.kinds & bit) && k-- == 0)
+                        return {i, j};
+                }
+                if (++v == words) return {count, count};  // not reached: tile i heads more pairs
+                later = _free[v];
+            }
+        }
+    }
+    return {count, count};  // not reached: k < Pairs(kind)
 }
 
 void FreedomCache::MarkLogged(Bits& bits, const TileData* tiles, std::size_t count, bool take) {
@@ -39,12 +132,35 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
     if (!_grid.Build(tiles)) return false;
     _data = tiles.data();
     _seen.resize(tiles.size());
+    _classes.Clear();
+    _counted.assign(tiles.size(), Counted{});
+    _classCounts.clear();
+    std::fill(std::begin(_pairs), std::end(_pairs), 0);
+    _freeCount = 0;
+    _upperOnBoard = 0;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         TileData& t = tiles[i];
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
         Record(i, t, unstable);
     }
+    TakeOwnNotes();
     _valid = true;
+    return true;
+}
+
+bool FreedomCache::Recompute(std::vector<TileData>& tiles) {
+    if (!_grid.Build(tiles)) {
+        _valid = false;
+        return false;
+    }
+    // Tiles in stock before and now take no part, as in a check of a few tiles.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileData& t = tiles[i];
+        if (!t.IsOnBoard() && !_seen[i].onBoard) continue;
+        const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        Record(i, t, unstable);
+    }
+    TakeOwnNotes();
     return true;
 }
 
@@ -61,6 +177,17 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         // in Tiles order before any flag changes. The thawed tiles are noted.
         ForEachBit(_frozen, _logged, [&](std::size_t i) { Thaw(tile[i]); });
         MarkLogged(_logged, tile, count, true);
+    }
+    // After a shuffle most tiles have moved: building the grid again and recomputing every
+    // tile costs less than moving them one by one and recomputing their neighbours.
+    std::size_t logged = 0;
+    for (uint64_t word : _logged) {
+        for (; word; word &= word - 1)
+            ++logged;
+    }
+    if (logged * 4 > count) {
+        std::fill(_logged.begin(), _logged.end(), 0);
+        return Recompute(tiles);
     }
     auto mark = [this](std::size_t i) { SetBit(_marked, i, true); };
     auto moved = [](const TileData& t, const Seen& seen) {
@@ -107,15 +234,27 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
         seen.layer = t.Layer();
         seen.onBoard = t.IsOnBoard();
     });
-    std::fill(_logged.begin(), _logged.end(), 0);
-    if (rebuild) return Full(tiles);
+    if (rebuild) {
+        std::fill(_logged.begin(), _logged.end(), 0);
+        return Full(tiles);
+    }
     // In Tiles order, as the rule sets the flags and raises the notifications.
     ForEachBit(_marked, _scratch, [&](std::size_t i) {
         TileData& t = tile[i];
+        const Seen& seen = _seen[i];
+        // A neighbour that was covered and still is keeps its side flags and stays not
+        // interactable: the rule changes nothing there (a tutorial tile is unstable).
+        const bool changed = (_logged[i / 64] >> (i % 64)) & 1;
+        if (!changed && !seen.topFree && !seen.interactable && !seen.unstable &&
+            _grid.Covered(t.GridPosition())) {
+            return;
+        }
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
         Record(i, t, unstable);
     });
+    std::fill(_logged.begin(), _logged.end(), 0);
     std::fill(_marked.begin(), _marked.end(), 0);
+    TakeOwnNotes();
     return true;
 }
 

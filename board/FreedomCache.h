@@ -10,12 +10,20 @@
 // same flags again without a notification, so the result is that of the full rule
 // whatever changed in between. A lost log, another list or a first call recomputes every
 // tile. Internal to the rule code of BoardData.
+//
+// The cache is also the compact rules view of the hot paths: with the flags it keeps the
+// free tiles (on the board, interactable, not floating) with their match classes, and per
+// class how many are free (all, above layer 1, without memory, both), updated for the tiles
+// it recomputes. While no tile changed since the last call (Current), a free pair is picked
+// from those counts without collecting or classifying the free tiles again.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "board/FreedomGrid.h"
+#include "board/MatchClasses.h"
 #include "board/TileChanges.h"
 #include "board/TileData.h"
 
@@ -42,6 +50,22 @@ public:
         return true;
     }
 
+    // The free-pair kinds: pairs among all free tiles, those above layer 1, those without
+    // a memory effect, and those that are both.
+    enum Kind { kAll, kUpper, kPlain, kUpperPlain, kKinds };
+
+    // The view describes the list as it is now: it was checked last, and no tile of it has
+    // changed since.
+    bool Current(const std::vector<TileData>& tiles) const { return Trusted(tiles) && _log->changed.empty(); }
+    // Only while Current.
+    int64_t Pairs(Kind kind) const { return _pairs[kind]; }
+    int32_t FreeCount() const { return _freeCount; }
+    // Board tiles (floating or not, free or not) above layer 1.
+    int32_t UpperOnBoard() const { return _upperOnBoard; }
+    // The k-th pair (0 <= k < Pairs(kind)) of the given kind in the order of the full pair
+    // list: by first tile, then second, in Tiles order. Indexes into the list.
+    std::array<std::size_t, 2> PairAt(Kind kind, int64_t k);
+
 private:
     using Bits = std::vector<uint64_t>;
 
@@ -52,14 +76,21 @@ private:
         int32_t y;
         int32_t layer;
         int32_t freeze;
+        int32_t value;
+        TileType type;
+        TileEffect effect;
         bool onBoard;
         bool topFree;
         bool leftFree;
         bool rightFree;
         bool interactable;
         bool unstable;  // the rule sets IsInteractable (and notifies) on every pass
-        bool floating;
-        uint8_t unused;
+    };
+    // What a tile adds to the counts of the view.
+    struct Counted {
+        int32_t matchClass = MatchClasses::kNone;  // kNone unless free
+        uint8_t kinds = 0;                         // bit per Kind
+        bool upperOnBoard = false;
     };
     // The tutorial flag only matters to a tile whose IsInteractable the rule would change,
     // and such tiles are recomputed on every pass, so it is not recorded.
@@ -69,14 +100,15 @@ private:
                 t.Y(),
                 t.Layer(),
                 t.FreezeValue(),
+                t.Value(),
+                t.Type(),
+                t.Effect(),
                 t.IsOnBoard(),
                 t.TopFree(),
                 t.LeftFree(),
                 t.RightFree(),
                 t.IsInteractable(),
-                unstable,
-                t.IsFloatingItem(),
-                0};
+                unstable};
     }
     // The tile is as seen, in everything that matters for its freedom; never for an
     // unstable tile.
@@ -84,8 +116,8 @@ private:
         return t.IsOnBoard() == seen.onBoard && t.X() == seen.x && t.Y() == seen.y &&
                t.Layer() == seen.layer && t.FreezeValue() == seen.freeze && t.TopFree() == seen.topFree &&
                t.LeftFree() == seen.leftFree && t.RightFree() == seen.rightFree &&
-               t.IsInteractable() == seen.interactable && t.IsFloatingItem() == seen.floating &&
-               t.ID() == seen.id && !seen.unstable;
+               t.IsInteractable() == seen.interactable && t.Effect() == seen.effect &&
+               t.Type() == seen.type && t.Value() == seen.value && t.ID() == seen.id && !seen.unstable;
     }
     static void Thaw(TileData& t) {
         if (t.IsOnBoard() && t.FreezeValue() > 0 && t.TopFree()) t.FreezeValue(t.FreezeValue() - 1);
@@ -123,7 +155,12 @@ private:
     }
 
     bool Full(std::vector<TileData>& tiles);
+    // Every tile on the board, or that was, again on a grid built anew; the log is taken.
+    bool Recompute(std::vector<TileData>& tiles);
     void Record(std::size_t i, const TileData& t, bool unstable);
+    // Takes from the log the tiles that are as recorded (their notes come from the flags the
+    // cache set itself), so that the view stays current. _data must be the list.
+    void TakeOwnNotes();
 
     bool _valid = false;
     const TileData* _data = nullptr;  // the list the cache watches
@@ -138,6 +175,15 @@ private:
     Bits _logged;   // tiles taken from the log in this call
     Bits _marked;   // tiles to recompute in this call
     Bits _scratch;  // all 0 between calls
+
+    // The view: per tile what it adds, per class and kind the free tiles, per kind the pairs.
+    MatchClasses _classes;
+    std::vector<Counted> _counted;
+    std::vector<int32_t> _classCounts;  // [class * kKinds + kind]
+    std::vector<int32_t> _later;        // PairAt's scratch
+    int64_t _pairs[kKinds] = {0, 0, 0, 0};
+    int32_t _freeCount = 0;
+    int32_t _upperOnBoard = 0;
 };
 
 }  // namespace mahjong::detail

@@ -50,6 +50,13 @@ public:
         }
     }
 
+    // A tile of a higher layer lies over the position, which the grid must hold.
+    bool Covered(const GridPos& position) const {
+        const Cell c = CellOf(position);
+        const std::size_t at = Row(c.layer, c.row);
+        return ((_above[at - 1] | _above[at] | _above[at + 1]) & (uint64_t{7} << (c.bit - 1))) != 0;
+    }
+
     // Sets TopFree, LeftFree, RightFree (side flags only when top-free) and IsInteractable
     // of a board tile held by the grid, exactly as the freedom rule does. True when the
     // stored IsInteractable differs from what the rule asked for (a tutorial tile kept

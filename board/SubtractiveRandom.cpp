@@ -18,18 +18,26 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) {
     int32_t mj = MSEED - subtraction;
     _seedArray[55] = mj;
     int32_t mk = 1;
+    // ii runs through (21 * i) % 55 and the mixing partner of i is 1 + (i + 30) % 55,
+    // written without the divisions: seeding is most of what a seeded choice costs.
+    int32_t ii = 0;
     for (int32_t i = 1; i < 55; ++i) {
-        const int32_t ii = (21 * i) % 55;
+        ii += 21;
+        if (ii >= 55) ii -= 55;
         _seedArray[ii] = mk;
         mk = WrappingSub(mj, mk);
         if (mk < 0) mk = WrappingSub(mk, -MBIG);
         mj = _seedArray[ii];
     }
+    auto mix = [this](int32_t i, int32_t partner) {
+        _seedArray[i] = WrappingSub(_seedArray[i], _seedArray[partner]);
+        if (_seedArray[i] < 0) _seedArray[i] = WrappingSub(_seedArray[i], -MBIG);
+    };
     for (int32_t k = 1; k < 5; ++k) {
-        for (int32_t i = 1; i < 56; ++i) {
-            _seedArray[i] = WrappingSub(_seedArray[i], _seedArray[1 + (i + 30) % 55]);
-            if (_seedArray[i] < 0) _seedArray[i] = WrappingSub(_seedArray[i], -MBIG);
-        }
+        for (int32_t i = 1; i < 25; ++i)
+            mix(i, i + 31);
+        for (int32_t i = 25; i < 56; ++i)
+            mix(i, i - 24);
     }
     _inext = 0;
     _inextp = 21;

@@ -17,8 +17,8 @@ namespace mahjong::detail {
 // Shared by the watched tiles and the cache, so that a tile that leaves the board or
 // outlives it never writes to freed memory.
 struct TileChangeLog {
-    // Tiles whose position, location, effect, freeze count, freedom or interactable flag were
-    // set since the cache last took them in; each tile once.
+    // Tiles whose face, position, location, effect, freeze count, freedom or interactable
+    // flag were set since the cache last took them in; each tile once.
     std::vector<TileData*> changed;
     // A watched tile was moved, replaced or destroyed: the log no longer describes the
     // tile list, and the cache must look at every tile again.

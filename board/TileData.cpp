@@ -63,6 +63,7 @@ void TileData::FreezeValue(int32_t value) {
 void TileData::Initialize(TileType type, int32_t value) {
     _type = type;
     _value = value;
+    _changes.Note(this);  // the face decides the match class the freedom cache keeps
 }
 
 void TileData::Initialize(const GridPos& position) {

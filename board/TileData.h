@@ -167,8 +167,8 @@ private:
 
     bool _isTutorial = false;
 
-    // Reports changes of what the freedom cache reads (position, location, effect, freeze
-    // count, freedom and interactable flags) to the board that watches the tile.
+    // Reports changes of what the freedom cache reads (face, position, location, effect,
+    // freeze count, freedom and interactable flags) to the board that watches the tile.
     detail::TileChangeLink _changes;
 
 public:
