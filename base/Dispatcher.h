@@ -2,9 +2,9 @@
 // The main-thread dispatcher: a FIFO queue of work guarded by one lock and drained once
 // per frame by the frame loop. It is the only way work from another thread reaches the
 // game, and reactive variables use it to announce changes one pass later.
-#include <deque>
 #include <functional>
-#include <mutex>
+
+#include "base/Subscription.h"
 
 namespace mahjong {
 
@@ -12,8 +12,20 @@ class Dispatcher {
 public:
     using Action = std::function<void()>;
 
+    Dispatcher();
+    ~Dispatcher();
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
     // Safe from any thread.
     void Enqueue(Action action);
+
+    // A lane is for work that captures its owner: the owner keeps the handle, and whatever
+    // it queued through the lane and has not run yet is dropped when the handle goes.
+    // Lanes are opened and dropped on the main thread; Enqueue through one from any thread
+    // while its handle lives. Work queued through an empty handle is dropped.
+    Subscription OpenLane();
+    void Enqueue(const Subscription& lane, Action action);
 
     // Runs the actions queued before this call, in order. Actions queued while draining
     // run on the next drain, so a change announced during a drain is one pass later.
@@ -23,8 +35,8 @@ public:
     bool Empty() const;
 
 private:
-    mutable std::mutex _mutex;
-    std::deque<Action> _queue;
+    struct State;
+    State* _state;
 };
 
 }  // namespace mahjong

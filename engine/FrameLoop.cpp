@@ -7,26 +7,29 @@
 namespace mahjong {
 
 FrameLoop::FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& tasks, TweenManager& tweens)
-    : _clock(clock), _dispatcher(dispatcher), _tasks(tasks), _tweens(tweens) {}
+    : _clock(clock), _dispatcher(dispatcher), _tasks(tasks), _tweens(tweens), _hooks(new Hooks) {}
 
-int FrameLoop::Add(Hook hook, Phase phase) {
-    _hooks.push_back({_nextId, std::move(hook), phase});
-    return _nextId++;
+FrameLoop::~FrameLoop() {
+    std::vector<Entry> hooks = std::move(_hooks->entries);
+    _hooks->entries.clear();
+    _hooks->Retire();
 }
 
-int FrameLoop::AddUpdate(Hook hook) {
+Subscription FrameLoop::Add(Hook hook, Phase phase) {
+    if (!hook) return {};
+    const uint64_t id = _hooks->nextId++;
+    _hooks->entries.push_back({id, std::move(hook), phase});
+    return _hooks->Hand(id);
+}
+
+Subscription FrameLoop::AddUpdate(Hook hook) {
     return Add(std::move(hook), Phase::Update);
 }
-int FrameLoop::AddLateUpdate(Hook hook) {
+Subscription FrameLoop::AddLateUpdate(Hook hook) {
     return Add(std::move(hook), Phase::Late);
 }
-int FrameLoop::AddSecondTick(Hook hook) {
+Subscription FrameLoop::AddSecondTick(Hook hook) {
     return Add(std::move(hook), Phase::Second);
-}
-
-void FrameLoop::RemoveHook(int id) {
-    for (auto& e : _hooks)
-        if (e.id == id) e.hook = nullptr;  // swept after the current update
 }
 
 namespace {
@@ -43,9 +46,10 @@ void Guarded(const char* phase, const std::function<void()>& f) {
 }  // namespace
 
 void FrameLoop::RunPhase(Phase phase, const char* name) {
-    size_t count = _hooks.size();  // hooks added now start next frame
+    std::vector<Entry>& hooks = _hooks->entries;
+    size_t count = hooks.size();  // hooks added now start next frame
     for (size_t i = 0; i < count; ++i)
-        if (_hooks[i].phase == phase && _hooks[i].hook) Guarded(name, Hook(_hooks[i].hook));
+        if (hooks[i].phase == phase && hooks[i].hook) Guarded(name, Hook(hooks[i].hook));
 }
 
 void FrameLoop::RunUpdate() {
@@ -63,8 +67,9 @@ void FrameLoop::RunUpdate() {
     Guarded("tasks", [this] { _tasks.Step(); });
     Guarded("tweens", [this] { _tweens.Step(DeltaTime()); });
     RunPhase(Phase::Late, "late update");
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Entry& e) { return !e.hook; }),
-                 _hooks.end());
+    std::vector<Entry>& hooks = _hooks->entries;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Entry& e) { return !e.hook; }),
+                hooks.end());
 }
 
 int FrameLoop::Tick() {

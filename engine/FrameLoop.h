@@ -30,14 +30,17 @@ public:
     using Hook = std::function<void()>;
 
     FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& tasks, TweenManager& tweens);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     void SetInputPhase(Hook hook) { _input = std::move(hook); }
-    // The time updater: hooks run once per second of clock time, in the order added.
-    int AddSecondTick(Hook hook);
+    // Hooks run while their handle lives. The time updater: hooks run once per second of
+    // clock time, in the order added.
+    [[nodiscard]] Subscription AddSecondTick(Hook hook);
     void SetRender(Hook hook) { _render = std::move(hook); }
-    int AddUpdate(Hook hook);
-    int AddLateUpdate(Hook hook);
-    void RemoveHook(int id);
+    [[nodiscard]] Subscription AddUpdate(Hook hook);
+    [[nodiscard]] Subscription AddLateUpdate(Hook hook);
     void SetMaxCatchUp(int updates) { _maxCatchUp = updates < 1 ? 1 : updates; }
 
     // One callback: runs the updates that are due, then renders if any ran. Returns the
@@ -56,11 +59,21 @@ public:
 private:
     enum class Phase { Update, Late, Second };
     struct Entry {
-        int id;
+        uint64_t id;
         Hook hook;
         Phase phase;
     };
-    int Add(Hook hook, Phase phase);
+    struct Hooks final : SubscriptionSource {
+        std::vector<Entry> entries;
+        uint64_t nextId = 1;
+        using SubscriptionSource::Hand;
+        using SubscriptionSource::Retire;
+        void Remove(uint64_t id) override {
+            for (auto& e : entries)
+                if (e.id == id) e.hook = nullptr;  // swept after the current update
+        }
+    };
+    Subscription Add(Hook hook, Phase phase);
     void RunPhase(Phase phase, const char* name);
 
     const IClock& _clock;
@@ -68,8 +81,7 @@ private:
     TaskRunner& _tasks;
     TweenManager& _tweens;
     Hook _input, _render;
-    std::vector<Entry> _hooks;
-    int _nextId = 1;
+    Hooks* _hooks;
     int _maxCatchUp = 4;
     bool _started = false;
     double _last = 0;

@@ -23,19 +23,25 @@ void Input::Scroll(float delta, Vec2 screen) {
     _scrollAt = screen;
 }
 
-int Input::AddBlocker(std::function<bool()> condition) {
-    _blockers.emplace_back(_nextBlocker, std::move(condition));
-    return _nextBlocker++;
+Input::~Input() {
+    _blockers->entries.clear();
+    _blockers->Retire();
 }
 
-void Input::RemoveBlocker(int id) {
-    _blockers.erase(
-        std::remove_if(_blockers.begin(), _blockers.end(), [id](const auto& b) { return b.first == id; }),
-        _blockers.end());
+Subscription Input::AddBlocker(std::function<bool()> condition) {
+    const uint64_t id = _blockers->nextId++;
+    _blockers->entries.emplace_back(id, std::move(condition));
+    return _blockers->Hand(id);
+}
+
+void Input::Blockers::Remove(uint64_t id) {
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [id](const auto& b) { return b.first == id; }),
+        entries.end());
 }
 
 bool Input::Blocked() const {
-    for (const auto& b : _blockers)
+    for (const auto& b : _blockers->entries)
         if (b.second && b.second()) return true;
     return false;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Subscription.h"
 #include "engine/Scene.h"
 
 namespace mahjong {
@@ -33,7 +34,10 @@ struct Touch {
 
 class Input {
 public:
-    Input(Scene& scene, const IClock& clock) : _scene(scene), _clock(clock) {}
+    Input(Scene& scene, const IClock& clock) : _scene(scene), _clock(clock), _blockers(new Blockers) {}
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // Pointer events in screen pixels; id 0 is the mouse, touches use their own ids.
     void PointerDown(int id, Vec2 screen);
@@ -55,9 +59,8 @@ public:
     bool IsPointerOverUI() const;
     bool IsOverUI(Vec2 screen) const;
 
-    // Input is ignored while any condition holds. Returns an id for RemoveBlocker.
-    int AddBlocker(std::function<bool()> condition);
-    void RemoveBlocker(int id);
+    // Input is ignored while any condition holds, each while its handle lives.
+    [[nodiscard]] Subscription AddBlocker(std::function<bool()> condition);
     bool Blocked() const;
 
     float dragSlopPixels = 10;
@@ -97,8 +100,14 @@ private:
     std::unique_ptr<Press> _press;
     float _scroll = 0, _pendingScroll = 0;
     Vec2 _scrollAt;
-    std::vector<std::pair<int, std::function<bool()>>> _blockers;
-    int _nextBlocker = 1;
+    struct Blockers final : SubscriptionSource {
+        std::vector<std::pair<uint64_t, std::function<bool()>>> entries;
+        uint64_t nextId = 1;
+        using SubscriptionSource::Hand;
+        using SubscriptionSource::Retire;
+        void Remove(uint64_t id) override;
+    };
+    Blockers* _blockers;
 };
 
 // Two-finger pinch and pan, read from the touches once per frame.

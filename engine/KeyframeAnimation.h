@@ -33,7 +33,7 @@
 //   animator.Add(std::move(idle)); animator.Add(std::move(special)); animator.Add(std::move(fill));
 //   animator.SetDefault("Idle");      // plays now, and again after every one-shot
 //   animator.Play("Idle_Special");    // on tap; Idle resumes when it ends
-//   frameLoop.AddUpdate([&] { animator.Update(frameLoop.DeltaTime()); });
+//   Subscription tick = frameLoop.AddUpdate([&] { animator.Update(frameLoop.DeltaTime()); });
 //
 // The unlock effect: a glow sprite (effects/glow.png) that swells and fades behind the
 // building, with sparkle bursts (ParticleBurst) thrown at two beats:

@@ -15,7 +15,7 @@
 //   s.target = Vec2{dx, dy};   // the expansion, relative to where the burst starts
 //   auto burst = ParticleBurst::Create(s, random);
 //   layer->AddChild(burst);
-//   frameLoop.AddUpdate([b = std::weak_ptr(burst)] { if (auto p = b.lock()) p->Update(1 / 60.f); });
+//   _tick = frameLoop.AddUpdate([this] { _burst->Update(1 / 60.f); });  // the owner keeps _tick
 #include <functional>
 #include <optional>
 #include <vector>

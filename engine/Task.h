@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Clock.h"
@@ -126,6 +127,36 @@ public:
 
 private:
     std::shared_ptr<detail::TaskState> _state;
+};
+
+// A task owned by the object its body touches, so it may capture `this`: cancelled when the
+// handle goes or a new task is assigned over it.
+template <typename T = void>
+class ScopedTask {
+public:
+    ScopedTask() = default;
+    ScopedTask(Task<T> task) : _task(std::move(task)) {}  // implicit: reads like the task
+    ~ScopedTask() { _task.Cancel(); }
+    ScopedTask(const ScopedTask&) = delete;
+    ScopedTask& operator=(const ScopedTask&) = delete;
+    ScopedTask(ScopedTask&& other) noexcept : _task(std::exchange(other._task, Task<T>())) {}
+    ScopedTask& operator=(ScopedTask&& other) noexcept {
+        return *this = std::exchange(other._task, Task<T>());
+    }
+    ScopedTask& operator=(Task<T> task) {
+        if (task.State() != _task.State()) _task.Cancel();
+        _task = std::move(task);
+        return *this;
+    }
+
+    void Cancel() const { _task.Cancel(); }
+    bool Valid() const { return _task.Valid(); }
+    bool IsDone() const { return _task.IsDone(); }
+    TaskStatus Status() const { return _task.Status(); }
+    const Task<T>& Get() const { return _task; }
+
+private:
+    Task<T> _task;
 };
 
 // Steps the tasks' waits; owned by the frame loop's owner.

@@ -125,6 +125,16 @@ void Tween::Kill(bool complete) {
     Finish(false);
 }
 
+void Tween::Abandon() {
+    if (_finished) return;
+    _onStart = nullptr;
+    _onUpdate = nullptr;
+    _onComplete = nullptr;
+    _onKill = nullptr;
+    OnAbandoned();
+    Finish(false);
+}
+
 void Tween::Complete() {
     if (_finished) return;
     if (_loops >= 0) {
@@ -211,6 +221,13 @@ void Sequence::Apply(float eased) {
             if (item.tween && item.tween->IsActive() && local >= item.start + item.tween->TotalDuration())
                 item.tween->Finish(true);
     _local = local;
+}
+
+void Sequence::OnAbandoned() {
+    for (auto& item : _items) {
+        item.callback = nullptr;
+        if (item.tween) item.tween->Abandon();
+    }
 }
 
 void Sequence::OnKilled() {

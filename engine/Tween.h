@@ -55,6 +55,8 @@ public:
     void Kill(bool complete = false);
     // Jumps to the end value now and completes (an endless loop ends at the end of a cycle).
     void Complete();
+    // Stops where it is without calling back (nested tweens too): for an owner going away.
+    void Abandon();
 
     float Duration() const { return _duration; }
     float Delay() const { return _delay; }
@@ -74,6 +76,7 @@ protected:
     // Applies the eased progress (may leave [0, 1] for back and elastic easings).
     virtual void Apply(float eased) = 0;
     virtual void OnKilled() {}
+    virtual void OnAbandoned() {}
     bool OwnerGone() const { return _hasOwner && _owner.expired(); }
     float EaseValue(float progress) const;
     void Finish(bool completed);
@@ -142,6 +145,7 @@ public:
 protected:
     void Apply(float eased) override;
     void OnKilled() override;
+    void OnAbandoned() override;
 
 private:
     struct Item {
@@ -155,6 +159,40 @@ private:
     float _end = 0;
     float _lastStart = 0;
     float _local = -1;  // previous timeline position, for callbacks
+};
+
+// A tween owned by the object its callbacks touch, so they may capture `this`: when the
+// handle goes, the tween is abandoned (no callback runs after its owner is gone). Assigning
+// a new tween kills the one held (with its callbacks) if it still runs.
+class ScopedTween {
+public:
+    ScopedTween() = default;
+    ScopedTween(Tween::Ptr tween) : _tween(std::move(tween)) {}  // implicit: reads like the pointer
+    ~ScopedTween() { Abandon(); }
+    ScopedTween(const ScopedTween&) = delete;
+    ScopedTween& operator=(const ScopedTween&) = delete;
+    ScopedTween(ScopedTween&& other) noexcept : _tween(std::move(other._tween)) {}
+    ScopedTween& operator=(ScopedTween&& other) noexcept { return *this = std::move(other._tween); }
+    ScopedTween& operator=(Tween::Ptr tween) {
+        if (tween != _tween) {
+            if (_tween) _tween->Kill();
+            _tween = std::move(tween);
+        }
+        return *this;
+    }
+
+    // Abandons the tween now.
+    void Abandon() {
+        if (Tween::Ptr tween = std::move(_tween)) tween->Abandon();
+        _tween.reset();
+    }
+    Tween* operator->() const { return _tween.get(); }
+    Tween& operator*() const { return *_tween; }
+    explicit operator bool() const { return _tween != nullptr; }
+    const Tween::Ptr& Get() const { return _tween; }
+
+private:
+    Tween::Ptr _tween;
 };
 
 }  // namespace mahjong

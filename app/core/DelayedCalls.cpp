@@ -5,34 +5,40 @@
 namespace mahjong {
 
 DelayedCalls::DelayedCalls(const IClock& clock, FrameUpdaters& updaters)
-    : _clock(clock), _frame(updaters.SubscribeScoped([this](double) { Tick(); })) {}
+    : _clock(clock), _state(new State), _frame(updaters.SubscribeScoped([this](double) { Tick(); })) {}
 
-ListenerId DelayedCalls::After(double seconds, std::function<void()> action) {
-    if (!action) return kNoListener;
-    ListenerId id = _nextId++;
-    _calls.push_back(Call{id, _clock.RealtimeSeconds() + std::max(0.0, seconds), std::move(action)});
-    return id;
+DelayedCalls::~DelayedCalls() {
+    _frame.Reset();
+    std::vector<Call> calls = std::move(_state->calls);
+    _state->calls.clear();
+    _state->Retire();
 }
 
-bool DelayedCalls::Cancel(ListenerId id) {
-    auto it = std::find_if(_calls.begin(), _calls.end(), [id](const Call& c) { return c.id == id; });
-    if (it == _calls.end()) return false;
-    _calls.erase(it);
-    return true;
+void DelayedCalls::State::Remove(uint64_t id) {
+    auto it = std::find_if(calls.begin(), calls.end(), [id](const Call& c) { return c.id == id; });
+    if (it != calls.end()) calls.erase(it);
+}
+
+Subscription DelayedCalls::After(double seconds, std::function<void()> action) {
+    if (!action) return {};
+    const uint64_t id = _state->nextId++;
+    _state->calls.push_back(Call{id, _clock.RealtimeSeconds() + std::max(0.0, seconds), std::move(action)});
+    return _state->Hand(id);
 }
 
 void DelayedCalls::Tick() {
     const double now = _clock.RealtimeSeconds();
-    const ListenerId firstNew = _nextId;  // calls added while ticking wait for the next frame
+    std::vector<Call>& calls = _state->calls;
+    const uint64_t firstNew = _state->nextId;  // calls added while ticking wait for the next frame
     for (;;) {
-        auto next = _calls.end();
-        for (auto it = _calls.begin(); it != _calls.end(); ++it) {
+        auto next = calls.end();
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
             if (it->id >= firstNew || it->due > now + 1e-6) continue;  // slack for summed frame times
-            if (next == _calls.end() || it->due < next->due) next = it;
+            if (next == calls.end() || it->due < next->due) next = it;
         }
-        if (next == _calls.end()) return;
+        if (next == calls.end()) return;
         auto action = std::move(next->action);
-        _calls.erase(next);
+        calls.erase(next);
         action();
     }
 }

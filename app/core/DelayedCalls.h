@@ -1,6 +1,7 @@
 #pragma once
 // Calls that run once after a real-time delay, checked once per frame. Delays are measured
 // on the clock's realtime, so tests move a FakeClock instead of sleeping.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,26 +14,33 @@ namespace mahjong {
 class DelayedCalls {
 public:
     DelayedCalls(const IClock& clock, FrameUpdaters& updaters);
+    ~DelayedCalls();
     DelayedCalls(const DelayedCalls&) = delete;
     DelayedCalls& operator=(const DelayedCalls&) = delete;
 
-    // Runs `action` on the first frame at least `seconds` after now (never inside this call).
-    ListenerId After(double seconds, std::function<void()> action);
-    bool Cancel(ListenerId id);
-    size_t Pending() const { return _calls.size(); }
+    // Runs `action` on the first frame at least `seconds` after now (never inside this call),
+    // unless the handle goes first: dropping it calls the action off.
+    [[nodiscard]] Subscription After(double seconds, std::function<void()> action);
+    size_t Pending() const { return _state->calls.size(); }
 
     void Tick();
 
 private:
     struct Call {
-        ListenerId id;
+        uint64_t id;
         double due;
         std::function<void()> action;
     };
+    struct State final : SubscriptionSource {
+        std::vector<Call> calls;
+        uint64_t nextId = 1;
+        using SubscriptionSource::Hand;
+        using SubscriptionSource::Retire;
+        void Remove(uint64_t id) override;
+    };
 
     const IClock& _clock;
-    std::vector<Call> _calls;
-    ListenerId _nextId = 1;
+    State* _state;
     Subscription _frame;
 };
 

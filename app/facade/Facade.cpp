@@ -4,17 +4,36 @@
 
 namespace mahjong {
 
+Facade::Facade() : _lazy(new LazyCalls) {}
+
+Facade::~Facade() {
+    std::vector<LazyCall> calls = std::move(_lazy->calls);
+    _lazy->calls.clear();
+    _lazy->Retire();
+}
+
+void Facade::LazyCalls::Remove(uint64_t id) {
+    calls.erase(std::remove_if(calls.begin(), calls.end(), [id](const LazyCall& c) { return c.id == id; }),
+                calls.end());
+}
+
 void Facade::RegisterCommand(const std::string& command, CommandHandler handler, const void* owner) {
     if (!handler) return;
     _commands.push_back(Registration{command, std::move(handler), owner});
-    // Answer waiting lazy calls for this command, keeping the others in order.
-    std::vector<LazyCall> ready;
-    auto split = std::stable_partition(_lazy.begin(), _lazy.end(),
-                                       [&](const LazyCall& call) { return call.command != command; });
-    std::move(split, _lazy.end(), std::back_inserter(ready));
-    _lazy.erase(split, _lazy.end());
-    for (auto& call : ready)
+    // Answer waiting lazy calls for this command in the order they were asked, each looked
+    // up again: an answer may call off the ones after it.
+    std::vector<uint64_t> ready;
+    for (const LazyCall& call : _lazy->calls) {
+        if (call.command == command) ready.push_back(call.id);
+    }
+    for (uint64_t id : ready) {
+        auto& calls = _lazy->calls;
+        auto it = std::find_if(calls.begin(), calls.end(), [id](const LazyCall& c) { return c.id == id; });
+        if (it == calls.end()) continue;
+        LazyCall call = std::move(*it);
+        calls.erase(it);
         call.callback(Run(call.command, call.argument));
+    }
 }
 
 void Facade::UnregisterCommands(const void* owner) {
@@ -42,34 +61,20 @@ CommandResult Facade::Run(std::string_view command, const std::any& argument) {
     return result;
 }
 
-void Facade::RunLazy(std::string_view command, std::any argument,
-                     std::function<void(const CommandResult&)> callback) {
+Subscription Facade::RunLazy(std::string_view command, std::any argument,
+                             std::function<void(const CommandResult&)> callback) {
     if (!callback) callback = [](const CommandResult&) {};
     if (Supports(command)) {
         callback(Run(command, argument));
-        return;
+        return {};
     }
-    _lazy.push_back(LazyCall{std::string(command), std::move(argument), std::move(callback)});
+    const uint64_t id = _lazy->nextId++;
+    _lazy->calls.push_back(LazyCall{id, std::string(command), std::move(argument), std::move(callback)});
+    return _lazy->Hand(id);
 }
 
-void Facade::AddSubscriber(const std::string& event, ServiceEventCallback callback, const void* owner) {
-    ListenerId id = _events[event].Subscribe(std::move(callback));
-    if (id != kNoListener) _eventOwners[event].push_back(EventSubscriber{id, owner});
-}
-
-void Facade::RemoveSubscribers(const std::string& event, const void* owner) {
-    auto owners = _eventOwners.find(event);
-    if (owners == _eventOwners.end()) return;
-    auto& list = owners->second;
-    auto& listeners = _events[event];
-    for (auto it = list.begin(); it != list.end();) {
-        if (it->owner == owner) {
-            listeners.Unsubscribe(it->id);
-            it = list.erase(it);
-        } else {
-            ++it;
-        }
-    }
+Subscription Facade::AddSubscriber(const std::string& event, ServiceEventCallback callback) {
+    return _events[event].SubscribeScoped(std::move(callback));
 }
 
 void Facade::RaiseEvent(const std::string& event, const std::any& payload) {

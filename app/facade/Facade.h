@@ -21,7 +21,8 @@ using ServiceEventCallback = std::function<void(const std::any& payload)>;
 
 class Facade {
 public:
-    Facade() = default;
+    Facade();
+    ~Facade();
     Facade(const Facade&) = delete;
     Facade& operator=(const Facade&) = delete;
 
@@ -48,10 +49,12 @@ public:
     }
 
     // Delivers the result to `callback` once a service can answer: at once when one is
-    // registered, otherwise when the first one registers.
+    // registered, otherwise when the first one registers, unless the returned handle has
+    // gone by then.
     template <class R>
-    void ExecuteLazy(std::string_view command, std::any argument, std::function<void(R)> callback) {
-        RunLazy(command, std::move(argument), [cb = std::move(callback)](const CommandResult& result) {
+    [[nodiscard]] Subscription ExecuteLazy(std::string_view command, std::any argument,
+                                           std::function<void(R)> callback) {
+        return RunLazy(command, std::move(argument), [cb = std::move(callback)](const CommandResult& result) {
             if (!cb) return;
             if (auto* value = std::get_if<R>(&result)) {
                 cb(*value);
@@ -60,13 +63,12 @@ public:
             }
         });
     }
-    void RunLazy(std::string_view command, std::any argument,
-                 std::function<void(const CommandResult&)> callback);
-    size_t PendingLazyCount() const { return _lazy.size(); }
+    [[nodiscard]] Subscription RunLazy(std::string_view command, std::any argument,
+                                       std::function<void(const CommandResult&)> callback);
+    size_t PendingLazyCount() const { return _lazy->calls.size(); }
 
-    // Service events, subscribed and dropped by owner.
-    void AddSubscriber(const std::string& event, ServiceEventCallback callback, const void* owner);
-    void RemoveSubscribers(const std::string& event, const void* owner);
+    // Service events; the subscriber hears them while the handle lives.
+    [[nodiscard]] Subscription AddSubscriber(const std::string& event, ServiceEventCallback callback);
     // Raised by services (on the main thread).
     void RaiseEvent(const std::string& event, const std::any& payload = {});
     bool HasSubscribers(const std::string& event) const;
@@ -78,19 +80,22 @@ private:
         const void* owner;
     };
     struct LazyCall {
+        uint64_t id;
         std::string command;
         std::any argument;
         std::function<void(const CommandResult&)> callback;
     };
-    struct EventSubscriber {
-        ListenerId id;
-        const void* owner;
+    struct LazyCalls final : SubscriptionSource {
+        std::vector<LazyCall> calls;
+        uint64_t nextId = 1;
+        using SubscriptionSource::Hand;
+        using SubscriptionSource::Retire;
+        void Remove(uint64_t id) override;
     };
 
     std::vector<Registration> _commands;
-    std::vector<LazyCall> _lazy;
+    LazyCalls* _lazy;
     std::map<std::string, CallbackList<const std::any&>, std::less<>> _events;
-    std::map<std::string, std::vector<EventSubscriber>, std::less<>> _eventOwners;
 };
 
 }  // namespace mahjong

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Subscription.h"
+
 namespace mahjong {
 
 class IRemoteConfigService {
@@ -17,8 +19,8 @@ public:
 
     // Fetches new values. `onComplete` runs later on the main thread (through the
     // dispatcher) with whether new values were activated; a failed fetch keeps the values
-    // held so far and reports false.
-    virtual void Fetch(std::function<void(bool activated)> onComplete) = 0;
+    // held so far and reports false. Dropping the returned handle calls `onComplete` off.
+    [[nodiscard]] virtual Subscription Fetch(std::function<void(bool activated)> onComplete) = 0;
 
     // The selected test preset's value for the key, if a preset is selected and has one.
     virtual std::optional<std::string> GetPresetValue(const std::string& key) const = 0;

@@ -61,10 +61,12 @@ void RemoteConfigSystem::Initialize() {
 }
 
 void RemoteConfigSystem::Fetch() {
-    std::weak_ptr<char> alive = _alive;
-    _service.Fetch([this, alive](bool activated) {
-        if (alive.lock()) OnFetchCompleted(activated);
+    const uint64_t fetch = _nextFetch++;
+    Subscription pending = _service.Fetch([this, fetch](bool activated) {
+        _fetches.erase(fetch);
+        OnFetchCompleted(activated);
     });
+    if (pending) _fetches[fetch] = std::move(pending);
 }
 
 void RemoteConfigSystem::OnFetchCompleted(bool activated) {

@@ -6,6 +6,7 @@
 // Initialize starts the first fetch; the system is ready when it completes, or after
 // `initTimeoutSeconds` without an answer (cached values then stand; a late answer still
 // raises onFetch).
+#include <map>
 #include <vector>
 
 #include "app/core/CallbackList.h"
@@ -52,7 +53,9 @@ private:
     double _initDeadline = 0.0;
     std::vector<IConfigurable*> _configurables;
     Subscription _frame;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    // The fetches still to answer, by number; each ends with this system.
+    std::map<uint64_t, Subscription> _fetches;
+    uint64_t _nextFetch = 1;
 };
 
 }  // namespace mahjong

@@ -36,10 +36,9 @@ void ProcessesVariable::AddProcess(const std::string& name, int amount, double d
                          durationSeconds);
             return;
         }
-        // The variable may be gone when the delay ends; the weak token guards that.
-        std::weak_ptr<char> alive = Lifetime();
-        _delays->After(durationSeconds, [this, alive, name, serial] {
-            if (alive.lock()) RemoveEntry(name, serial);
+        _expiries[serial] = _delays->After(durationSeconds, [this, name, serial] {
+            _expiries.erase(serial);
+            RemoveEntry(name, serial);
         });
     }
 }

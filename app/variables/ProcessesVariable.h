@@ -59,6 +59,8 @@ private:
 
     DelayedCalls* _delays;
     uint64_t _nextSerial = 1;
+    // The pending timed removals by entry serial; they end with the variable.
+    std::map<uint64_t, Subscription> _expiries;
 };
 
 }  // namespace mahjong

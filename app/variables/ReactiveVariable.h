@@ -46,25 +46,9 @@ public:
     // notification; the dirty flag is left as it is.
     void SetDefaultValue() override { ResetToDefault(); }
 
-    using ReactiveVariableBase::Subscribe;
-    using ReactiveVariableBase::Unsubscribe;
-    ListenerId Subscribe(std::function<void(const T&)> callback) {
-        if (!callback) return kNoListener;
-        return ReactiveVariableBase::Subscribe([this, cb = std::move(callback)] { cb(_value); });
-    }
-    // object->method(), or object->method(value); Unsubscribe(object, method) removes it.
-    template <class C, class M>
-    ListenerId Subscribe(C* object, M method) {
-        auto identity = std::make_unique<MethodIdentity<C, M>>(object, method);
-        if constexpr (std::is_invocable_v<M, C*>) {
-            return SubscribeWithIdentity([object, method] { (object->*method)(); }, std::move(identity));
-        } else {
-            return SubscribeWithIdentity([this, object, method] { (object->*method)(_value); },
-                                         std::move(identity));
-        }
-    }
     [[nodiscard]] Subscription SubscribeScoped(std::function<void(const T&)> callback) {
-        return TrackListener(Subscribe(std::move(callback)));
+        if (!callback) return {};
+        return ReactiveVariableBase::SubscribeScoped([this, cb = std::move(callback)] { cb(_value); });
     }
     [[nodiscard]] Subscription SubscribeScoped(std::function<void()> callback) {
         return ReactiveVariableBase::SubscribeScoped(std::move(callback));

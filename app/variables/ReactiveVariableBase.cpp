@@ -10,7 +10,10 @@ constexpr std::string_view kPlayerDataPrefix = "PlayerData_";
 }
 
 ReactiveVariableBase::ReactiveVariableBase(Dispatcher& dispatcher, std::string key, std::string name)
-    : _dispatcher(dispatcher), _name(name.empty() ? key : std::move(name)), _key(std::move(key)) {}
+    : _dispatcher(dispatcher),
+      _name(name.empty() ? key : std::move(name)),
+      _key(std::move(key)),
+      _lane(dispatcher.OpenLane()) {}
 
 const std::string& ReactiveVariableBase::CloudStorageKey() const {
     if (!_cloudKeyResolved) {
@@ -27,14 +30,6 @@ const std::string& ReactiveVariableBase::CloudStorageKey() const {
 
 bool ReactiveVariableBase::IsPlayerData() const {
     return _name.rfind(kPlayerDataPrefix, 0) == 0;
-}
-
-ListenerId ReactiveVariableBase::Subscribe(std::function<void()> callback) {
-    return _onValueChanged.Subscribe(std::move(callback));
-}
-
-bool ReactiveVariableBase::Unsubscribe(ListenerId id) {
-    return _onValueChanged.Unsubscribe(id);
 }
 
 Subscription ReactiveVariableBase::SubscribeScoped(std::function<void()> callback) {
@@ -71,10 +66,7 @@ void ReactiveVariableBase::ForceSerialize() {
 
 void ReactiveVariableBase::MarkChanged() {
     _isDirty = true;
-    std::weak_ptr<char> alive = _alive;
-    _dispatcher.Enqueue([this, alive] {
-        if (alive.lock()) NotifyNow();
-    });
+    _dispatcher.Enqueue(_lane, [this] { NotifyNow(); });
 }
 
 void ReactiveVariableBase::NotifyNow() {

@@ -3,7 +3,6 @@
 // change and save callbacks, and the deferred change notification through the main-thread
 // dispatcher. The typed part lives in ReactiveVariable.h.
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/core/CallbackList.h"
@@ -16,8 +15,7 @@ public:
     virtual ~ISerialized() = default;
     virtual const std::string& Key() const = 0;
     virtual const std::string& CloudStorageKey() const = 0;
-    virtual ListenerId AddOnSave(std::function<void()> callback) = 0;
-    virtual bool RemoveOnSave(ListenerId id) = 0;
+    virtual Subscription AddOnSave(std::function<void()> callback) = 0;
     virtual const std::string& Serialized_Save() = 0;
     virtual void SetDefaultValue() = 0;
     virtual bool NeedsMigration() const = 0;
@@ -37,8 +35,7 @@ public:
 class IValueChanger {
 public:
     virtual ~IValueChanger() = default;
-    virtual ListenerId Subscribe(std::function<void()> callback) = 0;
-    virtual bool Unsubscribe(ListenerId id) = 0;
+    virtual Subscription SubscribeScoped(std::function<void()> callback) = 0;
 };
 
 class ReactiveVariableBase : public ISerialized, public ISerialized_Load, public IValueChanger {
@@ -65,21 +62,13 @@ public:
     virtual bool IsNotConfigurable() const { return true; }
 
     // --- change notification ---
-    using IValueChanger::Subscribe;
-    ListenerId Subscribe(std::function<void()> callback) override;
-    bool Unsubscribe(ListenerId id) override;
-    template <class C, class M>
-    bool Unsubscribe(C* object, M method) {
-        return _onValueChanged.Unsubscribe(object, method);
-    }
-    [[nodiscard]] Subscription SubscribeScoped(std::function<void()> callback);
+    [[nodiscard]] Subscription SubscribeScoped(std::function<void()> callback) override;
     size_t SubscriberCount() const { return _onValueChanged.Count(); }
 
     // --- serialization ---
-    ListenerId AddOnSave(std::function<void()> callback) override {
-        return onSave.Subscribe(std::move(callback));
+    [[nodiscard]] Subscription AddOnSave(std::function<void()> callback) override {
+        return onSave.SubscribeScoped(std::move(callback));
     }
-    bool RemoveOnSave(ListenerId id) override { return onSave.Unsubscribe(id); }
     // Serializes the value when dirty (clearing dirty), fires onSave, returns the text.
     const std::string& Serialized_Save() override;
     // Reads text into the value through the setter; unreadable text is logged and the
@@ -108,14 +97,6 @@ protected:
     virtual std::string SerializeValue() const = 0;
     virtual void AssignFromText(const std::string& text) = 0;
 
-    ListenerId SubscribeWithIdentity(std::function<void()> callback,
-                                     std::unique_ptr<ListenerIdentity> identity) {
-        return _onValueChanged.Subscribe(std::move(callback), std::move(identity));
-    }
-    Subscription TrackListener(ListenerId id) const { return _onValueChanged.Track(id); }
-    // Expires when the variable is destroyed; guards work scheduled for later.
-    std::weak_ptr<char> Lifetime() const { return _alive; }
-
     // Marks dirty and announces the change on the next dispatcher pass.
     void MarkChanged();
     void NotifyNow();
@@ -131,9 +112,9 @@ private:
     mutable std::string _cloudStorageKey;
     mutable bool _cloudKeyResolved = false;
     CallbackList<> _onValueChanged;
-    // Queued notifications hold a weak reference, so a variable destroyed before the next
-    // drain is simply skipped.
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    // Notifications are queued on the variable's own lane, so a variable destroyed before
+    // the next drain takes its pending ones with it.
+    Subscription _lane;
 };
 
 }  // namespace mahjong

@@ -16,8 +16,10 @@ public:
     TimeUpdater(const TimeUpdater&) = delete;
     TimeUpdater& operator=(const TimeUpdater&) = delete;
 
-    ListenerId Register(std::function<void()> update) { return _timers.Subscribe(std::move(update)); }
-    bool Unregister(ListenerId id) { return _timers.Unsubscribe(id); }
+    // The timer ticks while the handle lives.
+    [[nodiscard]] Subscription Register(std::function<void()> update) {
+        return _timers.SubscribeScoped(std::move(update));
+    }
     size_t Count() const { return _timers.Count(); }
 
     void Tick();

@@ -15,16 +15,14 @@ public:
                       std::string name = {})
         : RecordVariable<T>(dispatcher, std::move(key), std::move(defaultValue), std::move(name)),
           _timeUpdater(timeUpdater) {}
-    ~TimerVariableBase() override { Unregister(); }
-
     virtual void Start() {
         if (!_isRunning) {
-            _updaterId = _timeUpdater.Register([this] { Update(); });
+            _updater = _timeUpdater.Register([this] { Update(); });
             _isRunning = true;
         }
     }
     virtual void Stop() {
-        Unregister();
+        _updater.Reset();
         _isRunning = false;
     }
     virtual void Update() = 0;
@@ -35,13 +33,8 @@ protected:
     bool _isRunning = false;
 
 private:
-    void Unregister() {
-        if (_updaterId != kNoListener) _timeUpdater.Unregister(_updaterId);
-        _updaterId = kNoListener;
-    }
-
     TimeUpdater& _timeUpdater;
-    ListenerId _updaterId = kNoListener;
+    Subscription _updater;
 };
 
 }  // namespace mahjong

@@ -230,7 +230,7 @@ void Demo::BuildUi() {
     openPopup->onClick = [this] { _popup->Show(&_engine.Tweens()); };
 
     _layout.Apply(scene);
-    _engine.Loop().AddLateUpdate([this] { _layout.Apply(_engine.GetScene()); });
+    _layoutHook = _engine.Loop().AddLateUpdate([this] { _layout.Apply(_engine.GetScene()); });
 }
 
 Task<> Demo::StatusLoop() {

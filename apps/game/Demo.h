@@ -37,6 +37,7 @@ private:
     UIPopup::Ptr _popup;
     UILayout _layout;
     int _taps = 0;
+    Subscription _layoutHook;
 };
 
 }  // namespace mahjong

@@ -325,8 +325,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _shell.mainStateInitializer.groveUpgradePending = [this] { return _grove.UpgradePending(); };
     _shell.mainStateInitializer.openGrove = [this] { _grove.ShowHarmonyGrove(true, false); };
     _rewards.rewardsHandler.SetGroveRewardsClaimed([this] { _grove.OnRewardsClaimed(); });
-    _initializer.mainInitHandled.Subscribe([this] { _grove.OnSystemsInitialized(); });
-    _initializer.mainInitHandled.Subscribe([this] { ScheduleDailyReminder(); });
+    _wiring.push_back(
+        _initializer.mainInitHandled.SubscribeScoped([this] { _grove.OnSystemsInitialized(); }));
+    _wiring.push_back(_initializer.mainInitHandled.SubscribeScoped([this] { ScheduleDailyReminder(); }));
     // The adventure event: its levels and rewards go through the adventure gameplay, a won
     // adventure board counts for its step, and the event follows the clock once a second.
     _adventures.Connect({&_game.gameplayManager, &_game.boardManager, &_rewards.rewardsHandler, &engine.Haptics(),
@@ -335,25 +336,26 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _adventuresSystem.sendEvent = [this](const std::string& name, EventParameters parameters) {
         _analytics.SendEvent(name, std::move(parameters));
     };
-    _core.onGameCompletedEvent.Subscribe([this] {
+    _wiring.push_back(_core.onGameCompletedEvent.SubscribeScoped([this] {
         const BoardData& board = _game.boardManager.BoardData();
         if (board.IsAdventureGame()) _adventuresSystem.OnLevelWon(board.Level, board.ProgressionId);
-    });
-    _core.onGameRestartedEvent.Subscribe([this] {
+    }));
+    _wiring.push_back(_core.onGameRestartedEvent.SubscribeScoped([this] {
         const BoardData& board = _game.boardManager.BoardData();
         if (board.IsAdventureGame()) _adventuresSystem.OnLevelRestarted(board.Level);
-    });
+    }));
     // From the end of loading, so that the launch's own reports come first.
-    _shell.onGameLoadedEvent.Subscribe([this] {
+    _wiring.push_back(_shell.onGameLoadedEvent.SubscribeScoped([this] {
         _adventuresSystem.Tick();
-        _core.timeUpdater.Register([this] { _adventuresSystem.Tick(); });
-    });
+        _adventuresTicks = _core.timeUpdater.Register([this] { _adventuresSystem.Tick(); });
+    }));
     _themes.adventureCollectionName = [this]() -> std::string {
         const std::optional<ProgressionData> step = _adventures.GetProgressionData(
             _adventuresSystem.CurrentProgressionData().id, _adventuresSystem.CurrentStep());
         return step ? step->collection_name : std::string();
     };
-    _adventuresSystem.currentEventChanged.Subscribe([this] { _themes.LoadTilesCollection(); });
+    _wiring.push_back(
+        _adventuresSystem.currentEventChanged.SubscribeScoped([this] { _themes.LoadTilesCollection(); }));
     _hud.win.openAdventure = [this] { _adventureScreens.mapState.Activate(); };
     _groveScreens.grove.SetAdventureState(&_adventureScreens.mapState);
     _groveScreens.homeButton.SetFirstGameCondition(&_shell.conditionIsFirstGame);
@@ -371,12 +373,12 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _themes.usedTileSetIds = [&definitions](const std::string& name) {
         return definitions.Value().GetUsedTileSetsIds(name);
     };
-    _shell.onGameLoadedEvent.Subscribe([this] { _loaded = true; });
-    _initializer.mainInitHandled.Subscribe([this] {
+    _wiring.push_back(_shell.onGameLoadedEvent.SubscribeScoped([this] { _loaded = true; }));
+    _wiring.push_back(_initializer.mainInitHandled.SubscribeScoped([this] {
         _adsContext.OnSystemsInitialized();
         _offers.OnSystemsInitialized();
         _rewards.OnSystemsInitialized();
-    });
+    }));
     // While an ad shows, back closes it when it may be closed and is swallowed otherwise; back
     // on the special offer turns it down.
     _shell.backHandlers.push_back([this] {
@@ -421,8 +423,8 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
     _boardView.measureText = [&engine](const std::string& text, const TextStyle& style) {
         return engine.GetFonts().Measure(text, style);
     };
-    _core.uiSystem.onStateChanged.Subscribe(
-        [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); });
+    _wiring.push_back(_core.uiSystem.onStateChanged.SubscribeScoped(
+        [this](UIStateBase* state, bool isPopup) { OnStateChanged(state, isPopup); }));
     _updateHook = engine.Loop().AddUpdate([this] {
         _updaters.Tick(_engine.Loop().DeltaTime());
         WatchSaveProblem();
@@ -436,9 +438,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
 
 Game::~Game() {
     _shell.Disable();
-    _engine.Loop().RemoveHook(_updateHook);
-    _engine.Loop().RemoveHook(_lateHook);
-    _engine.GetInput().RemoveBlocker(_inputBlocker);
+    _updateHook.Reset();
+    _lateHook.Reset();
+    _inputBlocker.Reset();
     // Routines of the game may hold references to what goes below.
     _engine.Tasks().CancelAll();
     _engine.Tweens().KillAll();
@@ -495,10 +497,10 @@ void Game::WireWisdom() {
     _wisdom.Connect(std::move(links));
     _analytics.wisdomEventId = [this] { return _wisdom.Data().EventId; };
     _wisdom.onDataSaved = [this] { ScheduleWisdomNotification(); };
-    _initializer.mainInitHandled.Subscribe([this] {
+    _wiring.push_back(_initializer.mainInitHandled.SubscribeScoped([this] {
         _wisdom.Initialize();
         ScheduleWisdomNotification();
-    });
+    }));
     GameplayReadyQueue::Popups& popups = _hud.readyQueue.popups;
     // The event's pieces come on progression boards only: its news waits for one.
     popups.wisdomEndedPopup = [this] {

@@ -213,7 +213,7 @@ private:
     // The full-screen touch blocker: while any blocker process runs, the engine's input
     // ignores presses everywhere (board, buttons, popups).
     InputsBlocker _inputsBlocker;
-    int _inputBlocker = 0;
+    Subscription _inputBlocker;
     DailyChallengeScreens _dailyScreens;
     AdventureScreens _adventureScreens;
     WisdomChallengeScreens _wisdomScreens;
@@ -227,8 +227,11 @@ private:
     bool _loaded = false;
     bool _saveNoticeShown = false;
     int64_t _wisdomNotificationAt = -1;
-    int _lateHook = 0;
-    int _updateHook = 0;
+    Subscription _lateHook;
+    Subscription _updateHook;
+    // The composition's own subscriptions; last, so that they end first.
+    Subscription _adventuresTicks;
+    std::vector<Subscription> _wiring;
     Vec2 _screen;
 };
 

@@ -260,10 +260,10 @@ void UIPopup::Hide(TweenManager* tweens) {
     tweens->KillTweensOf(_backdrop.get());
     tweens->KillTweensOf(_content.get());
     tweens->Fade(_backdrop, 0, 0.2f);
-    std::weak_ptr<Node> weak = weak_from_this();
-    tweens->Scale(_content, 0.8f, 0.2f)->SetEase(Ease::InBack).OnComplete([weak] {
-        auto self = std::static_pointer_cast<UIPopup>(weak.lock());
-        if (self && !self->_shown) self->SetVisible(false);
+    // Held by the popup, so the callback ends with it.
+    _hideTween = tweens->Scale(_content, 0.8f, 0.2f);
+    _hideTween->SetEase(Ease::InBack).OnComplete([this] {
+        if (!_shown) SetVisible(false);
     });
 }
 

@@ -165,6 +165,7 @@ private:
     Node::Ptr _content;
     float _dim = 0.6f;
     bool _shown = false;
+    ScopedTween _hideTween;
 };
 
 }  // namespace mahjong

@@ -47,10 +47,7 @@ Vec2 UIBehaviour_Rewards::ItemPosition(size_t count, size_t index) {
 UIBehaviour_Rewards::UIBehaviour_Rewards(ScreenHost& host, UIStateBase& state, Wiring wiring)
     : ShellScreen(host, state), _w(std::move(wiring)) {}
 
-UIBehaviour_Rewards::~UIBehaviour_Rewards() {
-    *_alive = false;
-    _routine.Cancel();
-}
+UIBehaviour_Rewards::~UIBehaviour_Rewards() = default;
 
 void UIBehaviour_Rewards::Build() {
     const ShellArt& art = _host.Art();
@@ -76,10 +73,7 @@ void UIBehaviour_Rewards::Activated() {
     const PendingReward* front = _w.rewardsHandler.Front();
     if (front == nullptr) {
         // Nothing to show: close on the next frame, not while the UI system is switching.
-        std::weak_ptr<bool> alive = _alive;
-        _routine = _host.GetEngine().Tasks().DelayedCall(0, [this, alive] {
-            if (!alive.expired()) Close();
-        });
+        _routine = _host.GetEngine().Tasks().DelayedCall(0, [this] { Close(); });
         return;
     }
     _shown = *front;
@@ -204,21 +198,18 @@ void UIBehaviour_Rewards::OnDouble() {
     _adRunning = true;
     const int multiplier = _shown.multiplier;
     const std::string prefix = RewardMultiplierPrefix(multiplier);
-    std::weak_ptr<bool> alive = _alive;
-    _w.rewardedAds.ShowRewarded(prefix + "_" + _shown.placement,
-                                [this, alive, multiplier, prefix](bool rewarded) {
-                                    if (alive.expired()) return;
-                                    _adRunning = false;
-                                    if (!rewarded || _claiming) return;
-                                    _claiming = true;
-                                    _double->SetVisible(false);
-                                    if (_w.sendMilestone) _w.sendMilestone("multiply_reward");
-                                    if (_w.sendRewardAction)
-                                        _w.sendRewardAction(prefix + "_claim", _shown.placement);
-                                    _w.rewardsHandler.ClaimMultiplied(multiplier, prefix);
-                                    _routine.Cancel();
-                                    _routine = _host.GetEngine().Tasks().Start(Multiplied(multiplier));
-                                });
+    _adWait = _w.rewardedAds.ShowRewarded(
+        prefix + "_" + _shown.placement, [this, multiplier, prefix](bool rewarded) {
+            _adRunning = false;
+            if (!rewarded || _claiming) return;
+            _claiming = true;
+            _double->SetVisible(false);
+            if (_w.sendMilestone) _w.sendMilestone("multiply_reward");
+            if (_w.sendRewardAction) _w.sendRewardAction(prefix + "_claim", _shown.placement);
+            _w.rewardsHandler.ClaimMultiplied(multiplier, prefix);
+            _routine.Cancel();
+            _routine = _host.GetEngine().Tasks().Start(Multiplied(multiplier));
+        });
 }
 
 Task<> UIBehaviour_Rewards::Multiplied(int multiplier) {

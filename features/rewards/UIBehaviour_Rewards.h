@@ -76,8 +76,9 @@ private:
     PendingReward _shown;
     bool _claiming = false;
     bool _adRunning = false;
-    Task<> _routine;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Both end with the screen: the routine is cancelled, the ad's answer dropped.
+    ScopedTask<> _routine;
+    Subscription _adWait;
 };
 
 }  // namespace mahjong

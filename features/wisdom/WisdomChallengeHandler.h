@@ -133,8 +133,9 @@ public:
     // The notification that announces the next event; none without one.
     std::optional<ManagedLocalNotification> NextEventNotification() const;
 
-    ListenerId Subscribe(std::function<void()> action) { return _data.Subscribe(std::move(action)); }
-    void Unsubscribe(ListenerId id) { _data.Unsubscribe(id); }
+    [[nodiscard]] Subscription SubscribeScoped(std::function<void()> action) {
+        return _data.SubscribeScoped(std::move(action));
+    }
     void Save();
 
     std::vector<ReactiveVariableBase*> SavedVariables() { return {&_data, &_timer}; }

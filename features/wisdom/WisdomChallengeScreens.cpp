@@ -1010,7 +1010,7 @@ WisdomChallengeScreens::WisdomChallengeScreens(Wiring w)
     w.host.Add(result);
     WisdomChallengeHandler& handler = w.handler;
     collection.info = &info;
-    handler.CollectionInfoId().Subscribe([&handler] {
+    _infoRequests = handler.CollectionInfoId().SubscribeScoped([&handler] {
         if (!handler.CollectionInfoId().Value().empty()) handler.InfoState().Activate();
     });
 }

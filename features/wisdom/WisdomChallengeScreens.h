@@ -331,6 +331,9 @@ struct WisdomChallengeScreens {
     UIView_WisdomCollectionInfo info;
     UIView_WisdomTileCollectedMessage message;
     UIView_WisdomResultScreen result;
+
+private:
+    Subscription _infoRequests;
 };
 
 }  // namespace mahjong

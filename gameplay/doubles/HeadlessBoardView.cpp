@@ -15,7 +15,7 @@ Float3 Add(Float3 a, Float3 b) {
 
 // The subscription ends with its handle, and is harmless if the tile went first.
 template <class N, class F>
-NotificationSubscription Watch(N& notification, F&& callback) {
+Subscription Watch(N& notification, F&& callback) {
     return notification.Subscribe(std::forward<F>(callback));
 }
 

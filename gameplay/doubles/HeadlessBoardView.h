@@ -65,7 +65,7 @@ private:
 
     HeadlessBoardView& _board;
     TileData* _tile = nullptr;
-    std::vector<NotificationSubscription> _subscriptions;
+    std::vector<Subscription> _subscriptions;
     Float3 _position;
     Float3 _boardPosition;
     Float3 _tileOffset;

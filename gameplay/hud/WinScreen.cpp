@@ -212,12 +212,9 @@ void WinScreen::OnNextClicked() {
 void WinScreen::OnMultiplyClicked() {
     if (!offerShown || _adPending || !grove.handler || step < Step::BottomButtons) return;
     _adPending = true;
-    std::weak_ptr<WinScreen*> self = _self;
     const int run = runs;
-    _rewardedAds.ShowRewarded(MultiplyPlacement, [self, run](bool rewarded) {
-        auto alive = self.lock();
-        if (!alive) return;
-        WinScreen& win = **alive;
+    _adWait = _rewardedAds.ShowRewarded(MultiplyPlacement, [this, run](bool rewarded) {
+        WinScreen& win = *this;
         win._adPending = false;
         // A later board's screen is not paid for this one.
         if (!rewarded || run != win.runs || !win.offerShown) return;

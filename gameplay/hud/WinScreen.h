@@ -201,7 +201,8 @@ private:
     Task<> _sequence;
     Task<> _buttonsDelay;
     // Lets an ad answer that arrives after this screen is gone find nothing.
-    std::shared_ptr<WinScreen*> _self = std::make_shared<WinScreen*>(this);
+    // The multiply ad's answer; it ends with the screen.
+    Subscription _adWait;
 };
 
 }  // namespace mahjong

@@ -4,13 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "base/Subscription.h"
+
 namespace mahjong {
 
 class IRewardedAds {
 public:
     virtual ~IRewardedAds() = default;
-    // onDone(rewarded) runs exactly once.
-    virtual void ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) = 0;
+    // onDone(rewarded) runs exactly once, unless the returned handle goes first.
+    [[nodiscard]] virtual Subscription ShowRewarded(const std::string& placement,
+                                                    std::function<void(bool)> onDone) = 0;
 };
 
 }  // namespace mahjong

@@ -26,7 +26,6 @@ PowerUpButton::PowerUpButton(Wiring w)
 }
 
 PowerUpButton::~PowerUpButton() {
-    *_alive = false;
     // A shuffle cut short must not leave the board blocked.
     if (!_shuffleTask.IsDone()) {
         _shuffleTask.Cancel();
@@ -59,9 +58,7 @@ void PowerUpButton::Tap() {
         return;
     }
     _waitingForAd = true;
-    std::weak_ptr<bool> alive = _alive;
-    _rewardedAds.ShowRewarded(_placement, [this, alive](bool rewarded) {
-        if (alive.expired()) return;
+    _adWait = _rewardedAds.ShowRewarded(_placement, [this](bool rewarded) {
         _waitingForAd = false;
         if (!rewarded) return;
         const std::optional<PowerUpData> entry = Entry();

@@ -92,7 +92,8 @@ private:
 
     int _shakes = 0;
     bool _waitingForAd = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The ad's answer is dropped when the button goes.
+    Subscription _adWait;
     Subscription _counterSubscription;
     Task<> _shuffleTask;
 };

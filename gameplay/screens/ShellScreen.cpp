@@ -41,7 +41,7 @@ void ScreenHost::Disable() {
     if (!_enabled) return;
     _enabled = false;
     _subscriptions.clear();
-    _engine.Loop().RemoveHook(_lateHook);
+    _lateHook.Reset();
     for (ShellScreen* screen : _screens)
         screen->SetShown(false, 0);
 }

@@ -73,7 +73,7 @@ private:
     ScreenButtons _buttons;
     std::vector<ShellScreen*> _screens;
     std::vector<Subscription> _subscriptions;
-    int _lateHook = 0;
+    Subscription _lateHook;
     bool _enabled = false;
 };
 

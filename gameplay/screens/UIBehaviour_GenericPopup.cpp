@@ -22,9 +22,7 @@ Color StyleColor(PopupButtonStyle style) {
 UIBehaviour_GenericPopup::UIBehaviour_GenericPopup(ScreenHost& host, GenericPopup& popup)
     : ShellScreen(host, popup.State()), _popup(popup) {}
 
-UIBehaviour_GenericPopup::~UIBehaviour_GenericPopup() {
-    _popup.onRequestChanged.Unsubscribe(_requestListener);
-}
+UIBehaviour_GenericPopup::~UIBehaviour_GenericPopup() = default;
 
 void UIBehaviour_GenericPopup::Build() {
     const ShellArt& art = _host.Art();
@@ -44,7 +42,7 @@ void UIBehaviour_GenericPopup::Build() {
     _buttonRow = Node::Create("buttons");
     _buttonRow->SetLocalPosition({0, -kCardSize.y / 2 + 130, 0});
     card->AddChild(_buttonRow);
-    _requestListener = _popup.onRequestChanged.Subscribe([this] {
+    _requestListener = _popup.onRequestChanged.SubscribeScoped([this] {
         RebuildButtons();
         Relabel();
     });

@@ -26,7 +26,7 @@ private:
     UILabel::Ptr _message;
     Node::Ptr _buttonRow;
     std::vector<UIButton::Ptr> _buttons;
-    ListenerId _requestListener = kNoListener;
+    Subscription _requestListener;
 };
 
 }  // namespace mahjong

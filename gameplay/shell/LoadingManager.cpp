@@ -21,17 +21,15 @@ void LoadingManager::Start() {
     _started = true;
     _loaded = false;
     _loadingBarFilled = false;
-    _initializer.mainInitHandled.Subscribe(this, &LoadingManager::OnMainInitHandled);
-    _onLoadingBarFilledEvent.Subscribe(this, &LoadingManager::OnLoadingBarFilled);
-    _themesHandler.OnInitialized.Subscribe(this, &LoadingManager::OnThemesInitialized);
+    _subscriptions.push_back(_initializer.mainInitHandled.SubscribeScoped([this] { OnMainInitHandled(); }));
+    _subscriptions.push_back(_onLoadingBarFilledEvent.SubscribeScoped([this] { OnLoadingBarFilled(); }));
+    _subscriptions.push_back(_themesHandler.OnInitialized.SubscribeScoped([this] { OnThemesInitialized(); }));
 }
 
 void LoadingManager::Stop() {
     if (!_started) return;
     _started = false;
-    _initializer.mainInitHandled.Unsubscribe(this, &LoadingManager::OnMainInitHandled);
-    _onLoadingBarFilledEvent.Unsubscribe(this, &LoadingManager::OnLoadingBarFilled);
-    _themesHandler.OnInitialized.Unsubscribe(this, &LoadingManager::OnThemesInitialized);
+    _subscriptions.clear();
 }
 
 void LoadingManager::OnMainInitHandled() {

@@ -59,6 +59,7 @@ private:
     bool _loaded = false;
     bool _loadingBarFilled = false;
     bool _started = false;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace mahjong

@@ -102,8 +102,8 @@ void LocalizationService::Enable() {
             return std::monostate{};
         },
         this);
-    _languageVariable.Subscribe(this, &LocalizationService::Apply);
-    _initializer.mainInitHandled.Subscribe(this, &LocalizationService::OnMainInitHandled);
+    _subscriptions.push_back(_languageVariable.SubscribeScoped([this] { Apply(); }));
+    _subscriptions.push_back(_initializer.mainInitHandled.SubscribeScoped([this] { OnMainInitHandled(); }));
     Apply();
 }
 
@@ -111,8 +111,7 @@ void LocalizationService::Disable() {
     if (!_enabled) return;
     _enabled = false;
     _facade.UnregisterCommands(this);
-    _languageVariable.Unsubscribe(this, &LocalizationService::Apply);
-    _initializer.mainInitHandled.Unsubscribe(this, &LocalizationService::OnMainInitHandled);
+    _subscriptions.clear();
 }
 
 bool LocalizationService::HasTable(Language language) const {

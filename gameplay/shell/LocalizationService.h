@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/conditions/Condition.h"
 #include "app/core/CallbackList.h"
@@ -94,6 +95,7 @@ private:
     // Read once per run: the tables ship with the app.
     mutable std::map<Language, TableInfo> _tables;
     mutable std::vector<std::string> _englishKeys;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace mahjong

@@ -32,13 +32,13 @@ void MainStateInitializer::SetLayout(Node::Ptr topBarButtons, Node::Ptr playButt
 void MainStateInitializer::Enable() {
     if (_enabled) return;
     _enabled = true;
-    _onGameLoadedEvent.Subscribe(this, &MainStateInitializer::OnGameLoaded);
+    _subscriptions.push_back(_onGameLoadedEvent.SubscribeScoped([this] { OnGameLoaded(); }));
 }
 
 void MainStateInitializer::Disable() {
     if (!_enabled) return;
     _enabled = false;
-    _onGameLoadedEvent.Unsubscribe(this, &MainStateInitializer::OnGameLoaded);
+    _subscriptions.clear();
 }
 
 void MainStateInitializer::OnGameLoaded() {
@@ -63,7 +63,7 @@ void MainStateInitializer::OnGameLoaded() {
 void MainStateInitializer::Activated() {
     if (_activated) return;
     _activated = true;
-    _playerLevelVariable.Subscribe(this, &MainStateInitializer::ReloadView);
+    _levelSubscription = _playerLevelVariable.SubscribeScoped([this] { ReloadView(); });
     const bool firstShowing = _firstTransitionToHome;
     const bool firstGame = _conditionIsFirstGame.IsValid();
     if (firstShowing) {
@@ -81,7 +81,7 @@ void MainStateInitializer::Activated() {
 void MainStateInitializer::Deactivated() {
     if (!_activated) return;
     _activated = false;
-    _playerLevelVariable.Unsubscribe(this, &MainStateInitializer::ReloadView);
+    _levelSubscription.Reset();
     _placement.Cancel();
 }
 

@@ -94,6 +94,8 @@ private:
     bool _gameLoaded = false;
     bool _firstHomeMenuPending = false;
     Task<> _placement;
+    std::vector<Subscription> _subscriptions;
+    Subscription _levelSubscription;
 };
 
 }  // namespace mahjong

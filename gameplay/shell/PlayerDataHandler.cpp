@@ -25,20 +25,15 @@ PlayerDataHandler::~PlayerDataHandler() {
 void PlayerDataHandler::Enable() {
     if (_enabled) return;
     _enabled = true;
-    _initializer.mainInitHandled.Subscribe(this, &PlayerDataHandler::OnMainInitHandled);
-    _playerLevelVariable.Subscribe(this, &PlayerDataHandler::SetDisplayedPlayerLevel);
+    _subscriptions.push_back(_initializer.mainInitHandled.SubscribeScoped([this] { OnMainInitHandled(); }));
+    _subscriptions.push_back(_playerLevelVariable.SubscribeScoped([this] { SetDisplayedPlayerLevel(); }));
 }
 
 void PlayerDataHandler::Disable() {
     if (!_enabled) return;
     _enabled = false;
-    _initializer.mainInitHandled.Unsubscribe(this, &PlayerDataHandler::OnMainInitHandled);
-    _playerLevelVariable.Unsubscribe(this, &PlayerDataHandler::SetDisplayedPlayerLevel);
-    if (_serviceEventsSubscribed) {
-        _facade.RemoveSubscribers(GamesManagerEvents::OnSetQADevice, this);
-        _facade.RemoveSubscribers(AttributionEvents::OnAttributionUpdate, this);
-        _serviceEventsSubscribed = false;
-    }
+    _subscriptions.clear();  // the service events too
+    _serviceEventsSubscribed = false;
 }
 
 void PlayerDataHandler::SetDisplayedPlayerLevel() {
@@ -57,12 +52,11 @@ void PlayerDataHandler::OnMainInitHandled() {
 
     if (!_serviceEventsSubscribed) {
         _serviceEventsSubscribed = true;
-        _facade.AddSubscriber(
+        _subscriptions.push_back(_facade.AddSubscriber(
             GamesManagerEvents::OnSetQADevice,
-            [this](const std::any&) { SetPlayerAttributionData(_debugAttributionDataVariable.Value()); },
-            this);
-        _facade.AddSubscriber(
-            AttributionEvents::OnAttributionUpdate, [this](const std::any&) { OnAttributionUpdate(); }, this);
+            [this](const std::any&) { SetPlayerAttributionData(_debugAttributionDataVariable.Value()); }));
+        _subscriptions.push_back(_facade.AddSubscriber(AttributionEvents::OnAttributionUpdate,
+                                                       [this](const std::any&) { OnAttributionUpdate(); }));
     }
 }
 

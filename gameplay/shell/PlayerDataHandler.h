@@ -69,6 +69,7 @@ private:
     StorageSystem& _storage;
     bool _enabled = false;
     bool _serviceEventsSubscribed = false;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace mahjong

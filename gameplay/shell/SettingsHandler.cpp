@@ -35,13 +35,14 @@ SettingsHandler::~SettingsHandler() {
 void SettingsHandler::Enable() {
     if (_enabled) return;
     _enabled = true;
-    _onSystemsInitialized.mainInitHandled.Subscribe(this, &SettingsHandler::OnSystemsInitialized);
+    _subscriptions.push_back(
+        _onSystemsInitialized.mainInitHandled.SubscribeScoped([this] { OnSystemsInitialized(); }));
 }
 
 void SettingsHandler::Disable() {
     if (!_enabled) return;
     _enabled = false;
-    _onSystemsInitialized.mainInitHandled.Unsubscribe(this, &SettingsHandler::OnSystemsInitialized);
+    _subscriptions.clear();
 }
 
 void SettingsHandler::OnSystemsInitialized() {

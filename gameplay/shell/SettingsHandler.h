@@ -50,6 +50,7 @@ private:
     const Condition& _isFirstGameCondition;
     const SettingsDefaultsVariable_Configurable& _settingsDefaultsConfig;
     bool _enabled = false;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace mahjong

@@ -17,11 +17,8 @@ UIView_ApplicationVersion::UIView_ApplicationVersion(Facade& facade, const ICloc
 void UIView_ApplicationVersion::Activated() {
     if (_asked) return;
     _asked = true;
-    std::weak_ptr<char> alive = _alive;
-    _facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {}, [this, alive](bool isTestDevice) {
-        if (alive.expired()) return;
-        _isTestDevice = isTestDevice;
-    });
+    _testDeviceAnswer = _facade.ExecuteLazy<bool>(
+        GamesManagerCommands::IsQADevice, {}, [this](bool isTestDevice) { _isTestDevice = isTestDevice; });
 }
 
 void UIView_ApplicationVersion::OnClick() {

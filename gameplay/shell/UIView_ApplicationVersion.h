@@ -39,7 +39,8 @@ private:
     bool _isTestDevice = false;
     int _clickCount = 0;
     double _lastClick = 0;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    // A late answer is dropped once the view is gone.
+    Subscription _testDeviceAnswer;
 };
 
 }  // namespace mahjong

@@ -82,18 +82,17 @@ void ThemesHandler::Enable() {
     IsInitialized = false;
     OnBackgroundLoaded.Clear();
     OnTileAssetsLoaded.Clear();
-    if (_mainInitListener == kNoListener)
-        _mainInitListener = _initializer.mainInitHandled.Subscribe([this] { OnMainInitHandled(); });
-    if (_playerLevelListener == kNoListener)
-        _playerLevelListener = _playerLevelVariable.Subscribe([this] { LoadTilesCollection(); });
+    if (!_mainInitListener)
+        _mainInitListener = _initializer.mainInitHandled.SubscribeScoped([this] { OnMainInitHandled(); });
+    if (!_playerLevelListener)
+        _playerLevelListener = _playerLevelVariable.SubscribeScoped([this] { LoadTilesCollection(); });
     // Enabled after the systems came up: start at once.
     if (_initializer.MainSystemsInitialized()) OnMainInitHandled();
 }
 
 void ThemesHandler::Disable() {
-    _initializer.mainInitHandled.Unsubscribe(_mainInitListener);
-    _playerLevelVariable.Unsubscribe(_playerLevelListener);
-    _mainInitListener = _playerLevelListener = kNoListener;
+    _mainInitListener.Reset();
+    _playerLevelListener.Reset();
     _initializeTask.Cancel();
 }
 

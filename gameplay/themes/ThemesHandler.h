@@ -171,8 +171,8 @@ private:
 
     std::set<std::string, std::less<>> _loadingTileSets;
     std::set<int> _loadingBackgrounds;
-    ListenerId _mainInitListener = kNoListener;
-    ListenerId _playerLevelListener = kNoListener;
+    Subscription _mainInitListener;
+    Subscription _playerLevelListener;
     Task<> _initializeTask;
 };
 

@@ -38,14 +38,12 @@ UIToggle_Theme::Ptr UIToggle_Theme::Create(ThemesHandler& themes, ThemeType type
 
 void UIToggle_Theme::Activated() {
     SetOn(IsSelected());
-    if (_choiceListener == kNoListener)
-        _choiceListener = _themes.ChoiceVariable(_type).Subscribe([this] { SetOn(IsSelected()); });
+    if (!_choiceListener)
+        _choiceListener = _themes.ChoiceVariable(_type).SubscribeScoped([this] { SetOn(IsSelected()); });
 }
 
 void UIToggle_Theme::Deactivated() {
-    if (_choiceListener == kNoListener) return;
-    _themes.ChoiceVariable(_type).Unsubscribe(_choiceListener);
-    _choiceListener = kNoListener;
+    _choiceListener.Reset();
 }
 
 void UIToggle_Theme::SwitchOn() {

@@ -48,7 +48,7 @@ private:
     SpriteNode::Ptr _preview;
     std::optional<Sprite> _selectedSprite;
     std::optional<Sprite> _unselectedSprite;
-    ListenerId _choiceListener = kNoListener;
+    Subscription _choiceListener;
     bool _on = false;
 };
 

@@ -17,14 +17,12 @@ ThemeBackgroundView::~ThemeBackgroundView() {
 }
 
 void ThemeBackgroundView::Activated() {
-    if (_listener == kNoListener) _listener = _themes.OnBackgroundLoaded.Subscribe([this] { ReloadView(); });
+    if (!_listener) _listener = _themes.OnBackgroundLoaded.SubscribeScoped([this] { ReloadView(); });
     ReloadView();
 }
 
 void ThemeBackgroundView::Deactivated() {
-    if (_listener == kNoListener) return;
-    _themes.OnBackgroundLoaded.Unsubscribe(_listener);
-    _listener = kNoListener;
+    _listener.Reset();
 }
 
 void UIView_ThemeBackgroundImage::ReloadView() {

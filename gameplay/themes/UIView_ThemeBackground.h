@@ -31,7 +31,7 @@ protected:
     ThemesHandler& _themes;
 
 private:
-    ListenerId _listener = kNoListener;
+    Subscription _listener;
 };
 
 class UIView_ThemeBackgroundImage : public ThemeBackgroundView {

@@ -39,14 +39,12 @@ UIView_ThemesTab::Ptr UIView_ThemesTab::Create(int id, IntVariable& tabIdVariabl
 }
 
 void UIView_ThemesTab::Activated() {
-    if (_listener == kNoListener) _listener = _tabId.Subscribe([this] { ReloadView(); });
+    if (!_listener) _listener = _tabId.SubscribeScoped([this] { ReloadView(); });
     ReloadView();
 }
 
 void UIView_ThemesTab::Deactivated() {
-    if (_listener == kNoListener) return;
-    _tabId.Unsubscribe(_listener);
-    _listener = kNoListener;
+    _listener.Reset();
 }
 
 void UIView_ThemesTab::ReloadView() {

@@ -45,7 +45,7 @@ private:
     SpriteNode::Ptr _background;
     TextNode::Ptr _label;
     UIScrollList::Ptr _list;
-    ListenerId _listener = kNoListener;
+    Subscription _listener;
 };
 
 }  // namespace mahjong

@@ -28,8 +28,7 @@ TileHighlightOverlay::TileHighlightOverlay(TweenManager& tweens, TaskRunner& tas
 TileHighlightOverlay::~TileHighlightOverlay() {
     // No fades now: their callbacks would outlive the effects.
     for (const auto& effect : _effects) {
-        if (effect->tile && effect->tile->Tile())
-            effect->tile->Tile()->OnSelectedStateChanged.Remove(effect->selectionToken);
+        effect->selection.Reset();
         effect->replay.Cancel();
         if (effect->pulse) effect->pulse->Kill();
         if (effect->fade) effect->fade->Kill();
@@ -82,8 +81,8 @@ void TileHighlightOverlay::Highlight(UIView_Tile& tile) {
     effect->root->SetVisible(true);
     effect->root->SetAlpha(1);
     Effect* raw = effect;
-    effect->selectionToken =
-        tile.Tile()->OnSelectedStateChanged.Add([this, raw] { OnTileSelectionChanged(*raw); });
+    effect->selection =
+        tile.Tile()->OnSelectedStateChanged.Subscribe([this, raw] { OnTileSelectionChanged(*raw); });
     if (tile.Tile()->IsSelected())
         FadeTo(*effect, 0, false);
     else
@@ -100,9 +99,7 @@ void TileHighlightOverlay::ReleaseAll() {
 }
 
 void TileHighlightOverlay::Release(Effect& effect) {
-    if (effect.tile && effect.tile->Tile())
-        effect.tile->Tile()->OnSelectedStateChanged.Remove(effect.selectionToken);
-    effect.selectionToken = 0;
+    effect.selection.Reset();
     effect.tile = nullptr;
     effect.replay.Cancel();
     Stop(effect);

@@ -42,7 +42,7 @@ private:
         Node::Ptr root;          // its alpha is the effect's material alpha
         SpriteNode::Ptr sprite;  // pulses while playing
         UIView_Tile* tile = nullptr;
-        uint64_t selectionToken = 0;
+        Subscription selection;
         Tween::Ptr pulse;
         Tween::Ptr fade;
         Task<> replay;

@@ -25,13 +25,12 @@ TileSelectionOverlay::~TileSelectionOverlay() {
 }
 
 void TileSelectionOverlay::Show() {
-    if (_listener == kNoListener) _listener = _selectedTileId.Subscribe([this] { Refresh(); });
+    if (!_listener) _listener = _selectedTileId.SubscribeScoped([this] { Refresh(); });
     Refresh();
 }
 
 void TileSelectionOverlay::Hide() {
-    if (_listener != kNoListener) _selectedTileId.Unsubscribe(_listener);
-    _listener = kNoListener;
+    _listener.Reset();
     Detach();
 }
 

@@ -43,7 +43,7 @@ private:
     std::function<UIView_Tile*(int)> _findTileView;
     SpriteNode::Ptr _mark;
     std::shared_ptr<Sequence> _pulse;
-    ListenerId _listener = kNoListener;
+    Subscription _listener;
 };
 
 }  // namespace mahjong

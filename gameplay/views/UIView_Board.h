@@ -159,7 +159,7 @@ private:
     bool _shown = false;
     Task<> _timer;
     Task<> _reloadNextFrame;
-    ListenerId _backgroundListener = kNoListener;
+    Subscription _backgroundListener;
 };
 
 }  // namespace mahjong

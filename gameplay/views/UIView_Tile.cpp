@@ -45,12 +45,8 @@ Color Rgb(Color c) {
 
 UIView_Tile::UIView_Tile(TileViewContext& context) : Node("tile"), _context(context) {}
 
-UIView_Tile::~UIView_Tile() {
-    Unsubscribe();
-    _blinkTask.Cancel();
-    _freezeTask.Cancel();
-    _longPressTask.Cancel();
-}
+// The tweens, tasks and subscriptions this view holds end with it.
+UIView_Tile::~UIView_Tile() = default;
 
 UIView_Tile::Ptr UIView_Tile::Create(TileViewContext& context) {
     auto view = std::make_shared<UIView_Tile>(context);
@@ -131,21 +127,11 @@ void UIView_Tile::Build() {
     collider.size = {Width, Height};
     SetCollider(collider);
 
-    std::weak_ptr<Node> weak = weak_from_this();
-    auto self = [weak]() -> UIView_Tile* {
-        auto node = weak.lock();
-        return node ? static_cast<UIView_Tile*>(node.get()) : nullptr;
-    };
+    // The handler lives in this node, and input holds the node while it calls it.
     PointerHandler& pointer = Pointer();
-    pointer.onPress = [self](const PointerEvent& e) {
-        if (auto* v = self()) v->OnPointerDown(e.world);
-    };
-    pointer.onDrag = [self](const PointerEvent& e) {
-        if (auto* v = self()) v->OnPointerDrag(e.world);
-    };
-    pointer.onRelease = [self](const PointerEvent& e) {
-        if (auto* v = self()) v->OnPointerUp(e.world, e.cancelled);
-    };
+    pointer.onPress = [this](const PointerEvent& e) { OnPointerDown(e.world); };
+    pointer.onDrag = [this](const PointerEvent& e) { OnPointerDrag(e.world); };
+    pointer.onRelease = [this](const PointerEvent& e) { OnPointerUp(e.world, e.cancelled); };
 }
 
 // --- the tile ---
@@ -215,18 +201,16 @@ void UIView_Tile::Subscribe() {
     watch(t.OnOpacityChanged,
           [this](float o, float d, bool second, bool outline) { SetOpacity(o, d, second, outline); });
     watch(t.OnIgnoreRayCastChanged, [this](bool ignore) { SetIgnoreRayCast(ignore); });
-    _selectionListener = _context.selectedTileId.Subscribe([this] { OnTileSelectionChanged(); });
-    _highlightSettingListener = _context.highlightFreeTiles.Subscribe([this] { SetColor(); });
-    _assetsListener = _context.themes.OnTileAssetsLoaded.Subscribe([this] { ReloadTileFace(); });
+    _selectionListener = _context.selectedTileId.SubscribeScoped([this] { OnTileSelectionChanged(); });
+    _highlightSettingListener = _context.highlightFreeTiles.SubscribeScoped([this] { SetColor(); });
+    _assetsListener = _context.themes.OnTileAssetsLoaded.SubscribeScoped([this] { ReloadTileFace(); });
 }
 
 void UIView_Tile::Unsubscribe() {
     _tileSubscriptions.clear();
-    if (_selectionListener != kNoListener) _context.selectedTileId.Unsubscribe(_selectionListener);
-    if (_highlightSettingListener != kNoListener)
-        _context.highlightFreeTiles.Unsubscribe(_highlightSettingListener);
-    if (_assetsListener != kNoListener) _context.themes.OnTileAssetsLoaded.Unsubscribe(_assetsListener);
-    _selectionListener = _highlightSettingListener = _assetsListener = kNoListener;
+    _selectionListener.Reset();
+    _highlightSettingListener.Reset();
+    _assetsListener.Reset();
 }
 
 // --- ITileView ---
@@ -362,9 +346,7 @@ void UIView_Tile::SetFaceUpState() {
     if (_shadowRotateTween) _shadowRotateTween->Kill();
     Vec3 from = _shadowRotation;
     Vec3 to = _faceShown ? Vec3{0, 0, 90} : Vec3{0, 180, 90};
-    std::weak_ptr<Node> weak = weak_from_this();
-    _shadowRotateTween = _context.tweens.Value(0, 1, kFaceTurnDuration, [weak, this, from, to](float t) {
-        if (weak.expired()) return;
+    _shadowRotateTween = _context.tweens.Value(0, 1, kFaceTurnDuration, [this, from, to](float t) {
         _shadowRotation = Lerp(from, to, t);
         ApplyShadowRotation();
     });
@@ -416,9 +398,7 @@ void UIView_Tile::SetColorTransition(float duration, bool force) {
         return;
     }
     Look from = CurrentLook();
-    std::weak_ptr<Node> weak = weak_from_this();
-    _colorTween = _context.tweens.Value(0, 1, duration, [weak, this, from, target](float t) {
-        if (weak.expired()) return;
+    _colorTween = _context.tweens.Value(0, 1, duration, [this, from, target](float t) {
         Look look = target;
         look.materials.Top.Tint = Lerp(from.materials.Top.Tint, target.materials.Top.Tint, t);
         look.materials.Bottom.Tint = Lerp(from.materials.Bottom.Tint, target.materials.Bottom.Tint, t);
@@ -427,8 +407,7 @@ void UIView_Tile::SetColorTransition(float duration, bool force) {
         look.outline = Lerp(from.outline, target.outline, t);
         ApplyLook(look);
     });
-    _colorTween->SetEase(Ease::Linear).OnKill([weak, this, target] {
-        if (weak.expired()) return;
+    _colorTween->SetEase(Ease::Linear).OnKill([this, target] {
         ApplyLook(target);
         _materials = target.materials;
     });
@@ -472,7 +451,7 @@ void UIView_Tile::ShowFreezeStage(bool animate) {
 
 void UIView_Tile::KillMovement() {
     if (_moveTween) _moveTween->Kill();
-    _moveTween.reset();
+    _moveTween.Abandon();
 }
 
 void UIView_Tile::MoveLocal(Vec3 to, float duration, Ease ease) {
@@ -538,10 +517,7 @@ void UIView_Tile::SetRotation(Float3 rotation, float duration) {
         ApplyShadowRotation();
         return;
     }
-    std::weak_ptr<Node> weak = weak_from_this();
-    auto keepShadow = [weak, this] {
-        if (!weak.expired()) ApplyShadowRotation();
-    };
+    auto keepShadow = [this] { ApplyShadowRotation(); };
     _rotateTween = _context.tweens.Rotate(std::static_pointer_cast<Node>(shared_from_this()),
                                           ToVec3(rotation), duration);
     _rotateTween->OnUpdate(keepShadow).OnKill(keepShadow);
@@ -618,11 +594,9 @@ void UIView_Tile::SetOpacity(float opacity, float duration, bool secondShadow, b
         ApplyOpacity(opacity, secondShadow, outline);
         return;
     }
-    std::weak_ptr<Node> weak = weak_from_this();
-    _opacityTween =
-        _context.tweens.Value(_opacity, opacity, duration, [weak, this, secondShadow, outline](float v) {
-            if (!weak.expired()) ApplyOpacity(v, secondShadow, outline);
-        });
+    _opacityTween = _context.tweens.Value(
+        _opacity, opacity, duration,
+        [this, secondShadow, outline](float v) { ApplyOpacity(v, secondShadow, outline); });
     _opacityTween->SetEase(Ease::Linear);
 }
 
@@ -718,9 +692,8 @@ void UIView_Tile::OnPointerDown(Vec3 pointerWorld) {
     _dragOffset = Vec3{p.x, p.y, 0} - pointerWorld;
     _longPressTask.Cancel();
     if (!_context.settings.GetValue(Settings::DragAndDrop)) return;
-    std::weak_ptr<Node> weak = weak_from_this();
-    _longPressTask = _context.tasks.DelayedCall(LongPressSeconds, [weak, this] {
-        if (weak.expired() || !_isClicking || _isDragging || BlockClick()) return;
+    _longPressTask = _context.tasks.DelayedCall(LongPressSeconds, [this] {
+        if (!_isClicking || _isDragging || BlockClick()) return;
         BeginDrag(kLongPressLiftDuration);
     });
 }
@@ -732,12 +705,8 @@ void UIView_Tile::BeginDrag(float liftDuration) {
     KillMovement();
     UpdateSortingAndShift();
     if (_dragOffsetTween) _dragOffsetTween->Kill();
-    std::weak_ptr<Node> weak = weak_from_this();
     _dragOffsetTween =
-        _context.tweens.To<Vec3>([weak, this] { return weak.expired() ? Vec3{} : _dragOffset; },
-                                 [weak, this](Vec3 v) {
-                                     if (!weak.expired()) _dragOffset = v;
-                                 },
+        _context.tweens.To<Vec3>([this] { return _dragOffset; }, [this](Vec3 v) { _dragOffset = v; },
                                  Vec3{0, DragLiftHeight, 0}, liftDuration);
 }
 

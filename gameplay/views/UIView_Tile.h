@@ -153,10 +153,10 @@ private:
 
     TileViewContext& _context;
     TileData* _tile = nullptr;
-    std::vector<NotificationSubscription> _tileSubscriptions;
-    ListenerId _selectionListener = kNoListener;
-    ListenerId _highlightSettingListener = kNoListener;
-    ListenerId _assetsListener = kNoListener;
+    std::vector<Subscription> _tileSubscriptions;
+    Subscription _selectionListener;
+    Subscription _highlightSettingListener;
+    Subscription _assetsListener;
 
     Node::Ptr _visual;
     Node::Ptr _shadow;
@@ -190,22 +190,22 @@ private:
     TileMaterials _materials;
     std::optional<TileMaterials> _blinkRemembered;
 
-    Tween::Ptr _moveTween;
-    Tween::Ptr _rotateTween;
-    Tween::Ptr _scaleTween;
-    Tween::Ptr _punchTween;
-    Tween::Ptr _bodyRotateTween;
-    Tween::Ptr _shadowRotateTween;
-    Tween::Ptr _shadowTween;
-    Tween::Ptr _secondShadowTween;
-    Tween::Ptr _outlineTween;
-    Tween::Ptr _opacityTween;
-    Tween::Ptr _colorTween;
-    Tween::Ptr _dragOffsetTween;
-    Tween::Ptr _freezePunch;
-    Task<> _blinkTask;
-    Task<> _freezeTask;
-    Task<> _longPressTask;
+    ScopedTween _moveTween;
+    ScopedTween _rotateTween;
+    ScopedTween _scaleTween;
+    ScopedTween _punchTween;
+    ScopedTween _bodyRotateTween;
+    ScopedTween _shadowRotateTween;
+    ScopedTween _shadowTween;
+    ScopedTween _secondShadowTween;
+    ScopedTween _outlineTween;
+    ScopedTween _opacityTween;
+    ScopedTween _colorTween;
+    ScopedTween _dragOffsetTween;
+    ScopedTween _freezePunch;
+    ScopedTask<> _blinkTask;
+    ScopedTask<> _freezeTask;
+    ScopedTask<> _longPressTask;
 };
 
 }  // namespace mahjong

@@ -32,7 +32,7 @@ AdsContext::AdsContext(const GameplayPlatform& p, GameplayCore& core)
            .delayedCalls = delayedCalls,
            .hasNoAdsActive = [this] { return noAds.HasNoAdsActive(); }}) {
     network.SetPresenter(&placeholder);
-    noAds.onNoAdsStateChanged.Subscribe([this] { ads.OnNoAdsStateChanged(); });
+    _noAdsChanged = noAds.onNoAdsStateChanged.SubscribeScoped([this] { ads.OnNoAdsStateChanged(); });
 }
 
 void AdsContext::Enable() {

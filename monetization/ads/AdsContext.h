@@ -48,6 +48,9 @@ public:
     AdPlaceholder placeholder;
     AdsVariables variables;
     AdsDisplayHandler ads;
+
+private:
+    Subscription _noAdsChanged;
 };
 
 struct AdsViews {

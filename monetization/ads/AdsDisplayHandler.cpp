@@ -30,16 +30,19 @@ AdsDisplayHandler::~AdsDisplayHandler() {
 }
 
 void AdsDisplayHandler::Enable() {
-    if (!_adsSystem || _stateListener != kNoListener) return;
-    _stateListener = _uiSystem->onStateChanged.Subscribe([this](UIStateBase*, bool) { UpdateBannerState(); });
-    _adsSystem->onBannerLoaded = [this] { _delayedCalls->After(0.1, [this] { UpdateBannerState(); }); };
+    if (!_adsSystem || _stateListener) return;
+    _stateListener =
+        _uiSystem->onStateChanged.SubscribeScoped([this](UIStateBase*, bool) { UpdateBannerState(); });
+    _adsSystem->onBannerLoaded = [this] {
+        _bannerLoadedCall = _delayedCalls->After(0.1, [this] { UpdateBannerState(); });
+    };
 }
 
 void AdsDisplayHandler::Disable() {
-    if (_stateListener != kNoListener) _uiSystem->onStateChanged.Unsubscribe(_stateListener);
-    _stateListener = kNoListener;
-    if (_pendingBannerShow != kNoListener) _delayedCalls->Cancel(_pendingBannerShow);
-    _pendingBannerShow = kNoListener;
+    _stateListener.Reset();
+    _pendingBannerShow.Reset();
+    _bannerLoadedCall.Reset();
+    _noAdsCall.Reset();
     if (_adsSystem) _adsSystem->onBannerLoaded = nullptr;
 }
 
@@ -130,10 +133,14 @@ void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function
                                     std::move(notLoaded));
 }
 
-void AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) {
-    auto done = std::make_shared<std::function<void(bool)>>(std::move(onDone));
+Subscription AdsDisplayHandler::ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) {
+    // The ad keeps the list; the caller's handle takes its callback off it.
+    auto done = std::make_shared<CallbackList<bool>>();
+    Subscription waiting = done->SubscribeScoped(std::move(onDone));
     ShowRewarded(
-        placement, [done] { (*done)(true); }, [done] { (*done)(false); }, [done] { (*done)(false); });
+        placement, [done] { done->Invoke(true); }, [done] { done->Invoke(false); },
+        [done] { done->Invoke(false); });
+    return waiting;
 }
 
 bool AdsDisplayHandler::IsRewardedAdReady() const {
@@ -156,11 +163,7 @@ void AdsDisplayHandler::UpdateBannerState() {
     if (!_adsSystem) return;
     UIStateBase* current = _uiSystem->currentState();
     if (current == _gameState) {
-        if (_pendingBannerShow != kNoListener) _delayedCalls->Cancel(_pendingBannerShow);
-        _pendingBannerShow = _delayedCalls->After(0.33, [this] {
-            _pendingBannerShow = kNoListener;
-            ShowBanner();
-        });
+        _pendingBannerShow = _delayedCalls->After(0.33, [this] { ShowBanner(); });
         return;
     }
     // A banner shown under a gameplay popup stays.
@@ -173,15 +176,14 @@ void AdsDisplayHandler::ShowBanner() {
 }
 
 void AdsDisplayHandler::HideBanner() {
-    if (_pendingBannerShow != kNoListener) _delayedCalls->Cancel(_pendingBannerShow);
-    _pendingBannerShow = kNoListener;
+    _pendingBannerShow.Reset();
     if (_adsSystem) _adsSystem->HideBanner();
 }
 
 void AdsDisplayHandler::OnNoAdsStateChanged() {
     if (!_adsSystem) return;
     HideBanner();
-    _delayedCalls->After(1.0, [this] { UpdateBannerState(); });
+    _noAdsCall = _delayedCalls->After(1.0, [this] { UpdateBannerState(); });
 }
 
 int64_t AdsDisplayHandler::TodayKey() const {

@@ -80,7 +80,7 @@ public:
     void ShowRewarded(const std::string& placement, std::function<void()> rewardAction,
                       std::function<void()> notRewardAction, std::function<void()> notLoadedAction);
     // The power-up buttons' form: onDone(rewarded) runs exactly once.
-    void ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) override;
+    Subscription ShowRewarded(const std::string& placement, std::function<void(bool)> onDone) override;
 
     bool IsRewardedAdReady() const;
     bool IsAdsDisabled() const;
@@ -119,8 +119,10 @@ private:
     DelayedCalls* _delayedCalls = nullptr;
     std::function<bool()> _hasNoAdsActive;
     std::vector<LevelInterstitialRequest> _requests;
-    ListenerId _pendingBannerShow = kNoListener;
-    ListenerId _stateListener = kNoListener;
+    Subscription _pendingBannerShow;
+    Subscription _stateListener;
+    Subscription _bannerLoadedCall;
+    Subscription _noAdsCall;
 };
 
 }  // namespace mahjong

@@ -49,14 +49,12 @@ AnalyticsHandler::~AnalyticsHandler() {
 }
 
 void AnalyticsHandler::Enable() {
-    if (_onMainInitializedEvent && _mainInitialized == kNoListener)
-        _mainInitialized = _onMainInitializedEvent->Subscribe([this] { OnMainInitialized(); });
+    if (_onMainInitializedEvent && !_mainInitialized)
+        _mainInitialized = _onMainInitializedEvent->SubscribeScoped([this] { OnMainInitialized(); });
 }
 
 void AnalyticsHandler::Disable() {
-    if (_onMainInitializedEvent && _mainInitialized != kNoListener)
-        _onMainInitializedEvent->Unsubscribe(_mainInitialized);
-    _mainInitialized = kNoListener;
+    _mainInitialized.Reset();
 }
 
 std::vector<ReactiveVariableBase*> AnalyticsHandler::SavedVariables() {

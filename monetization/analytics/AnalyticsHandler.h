@@ -151,7 +151,7 @@ private:
     IntVariable _retentionDaysVariable;
     IntVariable _sessionCountVariable;
     ListVariable_String _completedFtueStepsVariable;
-    ListenerId _mainInitialized = kNoListener;
+    Subscription _mainInitialized;
 
     std::vector<AnalyticsEvent> _events;
     std::vector<std::string> _attributionEvents;

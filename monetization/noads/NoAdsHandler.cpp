@@ -10,7 +10,7 @@ NoAdsHandler::NoAdsHandler(Dispatcher& dispatcher, TimeUpdater& timeUpdater, con
       _hadNoAdsActive(dispatcher, "NoAds_HadNoAdsActive", false),
       _removeAdsPopupIndexVariable(dispatcher, "NoAds_RemoveAdsPopupIndex", 0),
       _removeAdsPopupValueVariable(dispatcher, "NoAds_RemoveAdsPopupValue", 0) {
-    _noAdsTimer.OnExpired.Subscribe([this] { onNoAdsStateChanged.Invoke(); });
+    _timerExpired = _noAdsTimer.OnExpired.SubscribeScoped([this] { onNoAdsStateChanged.Invoke(); });
 }
 
 void NoAdsHandler::ConnectOffers(const OffersWiring& w) {

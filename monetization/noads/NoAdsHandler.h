@@ -103,6 +103,7 @@ private:
     UIStateBase* _removeAdsState = nullptr;
     UIStateBase* _adsRemovedState = nullptr;
     int _expiredPopupChecks = 0;
+    Subscription _timerExpired;
 };
 
 // True while a temporary ad-free period runs (false when no handler is wired).

@@ -296,10 +296,7 @@ HomeOfferButtons::HomeOfferButtons(ScreenHost& host, UIBehaviour_Home& home, UIS
       _playerLevelVariable(playerLevelVariable),
       _delayedCalls(delayedCalls) {}
 
-HomeOfferButtons::~HomeOfferButtons() {
-    _delayedCalls.Cancel(_expiredCall);
-    _delayedCalls.Cancel(_starterCall);
-}
+HomeOfferButtons::~HomeOfferButtons() = default;
 
 void HomeOfferButtons::Build() {
     const ShellArt& art = _host.Art();
@@ -336,14 +333,11 @@ void HomeOfferButtons::Build() {
             if (state != &_homeState) return;
             Reload();
             UISystem& ui = _host.GetUISystem();
-            _delayedCalls.Cancel(_expiredCall);
-            _delayedCalls.Cancel(_starterCall);
+            // Assigning calls off the ones still pending.
             _expiredCall = _delayedCalls.After(0.5, [this, &ui] {
-                _expiredCall = kNoListener;
                 if (ui.IsCurrent(_homeState)) _noAds.TryToShowAdsExpiredPopup();
             });
             _starterCall = _delayedCalls.After(0.6, [this, &ui] {
-                _starterCall = kNoListener;
                 if (ui.IsCurrent(_homeState)) _offers.starterPack.TryShowPopup(false, "home");
             });
         }));

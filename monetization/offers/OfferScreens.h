@@ -129,8 +129,8 @@ private:
     UIButton::Ptr _removeAds;
     UIButton::Ptr _starterPack;
     std::vector<Subscription> _subscriptions;
-    ListenerId _expiredCall = kNoListener;
-    ListenerId _starterCall = kNoListener;
+    Subscription _expiredCall;
+    Subscription _starterCall;
 };
 
 struct OffersViews {

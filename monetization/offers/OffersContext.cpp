@@ -131,7 +131,7 @@ OffersContext::OffersContext(const GameplayPlatform& p, GameplayCore& core, AdsC
         _core.uiSystem.CloseAllPopups();
         starterPack.onChanged.Invoke();
     };
-    store.onPurchasesChanged.Subscribe([this] { starterPack.onChanged.Invoke(); });
+    _purchasesChanged = store.onPurchasesChanged.SubscribeScoped([this] { starterPack.onChanged.Invoke(); });
 }
 
 OffersContext::~OffersContext() {

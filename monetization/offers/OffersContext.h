@@ -145,6 +145,7 @@ private:
     AdsContext& _ads;
     StoreService& _store;
     Inventory& _inventory;
+    Subscription _purchasesChanged;
 };
 
 }  // namespace mahjong

@@ -13,7 +13,7 @@ StarterPackHandler::StarterPackHandler(Dispatcher& dispatcher, TimeUpdater& time
       _timerVariable(dispatcher, timeUpdater, _w.clock, "StarterPack_Timer"),
       _totalStarterPacksShownVariable(dispatcher, "StarterPack_TotalShown", 0),
       _starterPackShownTimeVariable(dispatcher, "StarterPack_ShownTime") {
-    _timerVariable.OnExpired.Subscribe([this] { onChanged.Invoke(); });
+    _timerExpired = _timerVariable.OnExpired.SubscribeScoped([this] { onChanged.Invoke(); });
 }
 
 void StarterPackHandler::Enable() {

@@ -67,6 +67,7 @@ private:
     DateTimeVariable _starterPackShownTimeVariable;
     std::string _triggerLocation;
     Subscription _levelSubscription;
+    Subscription _timerExpired;
 };
 
 }  // namespace mahjong

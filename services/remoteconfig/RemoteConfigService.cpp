@@ -44,7 +44,7 @@ std::unique_ptr<IRemoteConfigFetcher> MakeRemoteConfigFetcher(const std::string&
 }
 
 RemoteConfigService::RemoteConfigService(Dispatcher& dispatcher, Options options)
-    : _dispatcher(dispatcher), _options(std::move(options)) {
+    : _dispatcher(dispatcher), _options(std::move(options)), _lane(dispatcher.OpenLane()) {
     for (const auto& path : _options.defaultsPaths) {
         if (auto values = ReadRemoteConfigValues(path)) {
             for (auto& [key, value] : *values)
@@ -123,19 +123,19 @@ void RemoteConfigService::SelectPreset(const std::string& name) {
     _options.cache->Save();
 }
 
-void RemoteConfigService::Fetch(std::function<void(bool activated)> onComplete) {
-    if (onComplete) _waiting.push_back(std::move(onComplete));
-    if (_inFlight) return;  // the running fetch answers every caller
+Subscription RemoteConfigService::Fetch(std::function<void(bool activated)> onComplete) {
+    Subscription waiting;
+    if (onComplete) waiting = _waiting->SubscribeScoped(std::move(onComplete));
+    if (_inFlight) return waiting;  // the running fetch answers every caller
     _inFlight = true;
-    std::weak_ptr<char> alive = _alive;
     if (!_options.fetcher) {
-        _dispatcher.Enqueue([this, alive] {
-            if (alive.lock()) OnFetched(RemoteConfigFetchResult{false, {}, "no remote source"});
+        _dispatcher.Enqueue(_lane, [this] {
+            OnFetched(RemoteConfigFetchResult{false, {}, "no remote source"});
         });
-        return;
+        return waiting;
     }
     if (_worker.joinable()) _worker.join();
-    _worker = std::thread([this, alive] {
+    _worker = std::thread([this] {
         RemoteConfigFetchResult result;
         try {
             result = _options.fetcher->Fetch();
@@ -143,11 +143,11 @@ void RemoteConfigService::Fetch(std::function<void(bool activated)> onComplete) 
             result = RemoteConfigFetchResult{false, {}, e.what()};
         }
         // The service joins this thread before it goes away, so `this` is valid here; the
-        // posted work checks again because it runs later on the main thread.
-        _dispatcher.Enqueue([this, alive, result = std::move(result)]() mutable {
-            if (alive.lock()) OnFetched(std::move(result));
-        });
+        // posted work runs later on the main thread, and only while the lane is open.
+        _dispatcher.Enqueue(_lane,
+                            [this, result = std::move(result)]() mutable { OnFetched(std::move(result)); });
     });
+    return waiting;
 }
 
 void RemoteConfigService::OnFetched(RemoteConfigFetchResult result) {
@@ -173,10 +173,10 @@ void RemoteConfigService::OnFetched(RemoteConfigFetchResult result) {
 }
 
 void RemoteConfigService::Complete(bool activated) {
-    auto waiting = std::move(_waiting);
-    _waiting.clear();
-    for (auto& callback : waiting)
-        callback(activated);
+    // Callers that fetch again from their callback wait for the next round.
+    std::unique_ptr<CallbackList<bool>> waiting =
+        std::exchange(_waiting, std::make_unique<CallbackList<bool>>());
+    waiting->Invoke(activated);
 }
 
 }  // namespace mahjong

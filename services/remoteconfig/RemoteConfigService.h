@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/CallbackList.h"
 #include "app/remote/IRemoteConfigService.h"
 #include "app/storage/IPreferencesStore.h"
 #include "base/Dispatcher.h"
@@ -51,7 +52,7 @@ public:
     std::string GetString(const std::string& key) const override;
     // Case-insensitive "true" or a non-zero number.
     bool GetBool(const std::string& key) const override;
-    void Fetch(std::function<void(bool activated)> onComplete) override;
+    Subscription Fetch(std::function<void(bool activated)> onComplete) override;
     std::optional<std::string> GetPresetValue(const std::string& key) const override;
     void SetAttributionFinal() override { _attributionFinal = true; }
 
@@ -79,9 +80,11 @@ private:
     std::string _selectedPreset;
     bool _attributionFinal = false;
     bool _inFlight = false;
-    std::vector<std::function<void(bool)>> _waiting;
+    // The callers of the running fetch; a new list for each fetch.
+    std::unique_ptr<CallbackList<bool>> _waiting = std::make_unique<CallbackList<bool>>();
     std::thread _worker;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    // Fetch results come back through it, so a service gone first drops them.
+    Subscription _lane;
 };
 
 // A fetcher for a source given as text: a local path, a "file://" URL, or an "http://" or

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,55 +11,39 @@
 namespace mahjong {
 namespace {
 
-struct Listener {
-    std::vector<std::string>* log;
-    std::string name;
-    void OnEvent() { log->push_back(name); }
-    void OnInt(int value) { log->push_back(name + std::to_string(value)); }
-};
-
-TEST(Events, ListenersRunSynchronouslyInSubscriptionOrder) {
-    SimpleEvent event;
-    std::vector<int> calls;
-    event.Subscribe([&] { calls.push_back(1); });
-    event.Subscribe([&] { calls.push_back(2); });
-    event.Subscribe([&] { calls.push_back(3); });
-    event.Invoke();
-    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
-}
-
-TEST(Events, UnsubscribeByIdOrBySameMethodOnSameObject) {
-    std::vector<std::string> log;
-    Listener a{&log, "a"};
-    Listener b{&log, "b"};
+TEST(Events, ListenersRunSynchronouslyInSubscriptionOrderUntilTheirHandleGoes) {
     IntEvent event;
-    event.Subscribe(&a, &Listener::OnInt);
-    event.Subscribe(&b, &Listener::OnInt);
-    ListenerId lambda = event.Subscribe([&](int v) { log.push_back("l" + std::to_string(v)); });
+    std::vector<std::string> calls;
+    Subscription a = event.SubscribeScoped([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    Subscription b = event.SubscribeScoped([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    Subscription c = event.SubscribeScoped([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"}));
 
-    EXPECT_TRUE(event.Unsubscribe(&a, &Listener::OnInt));
-    EXPECT_FALSE(event.Unsubscribe(&a, &Listener::OnInt));  // already gone
-    EXPECT_TRUE(event.Unsubscribe(lambda));
-    event.Invoke(7);
-    EXPECT_EQ(log, (std::vector<std::string>{"b7"}));
-    EXPECT_TRUE(event.HasListeners());
-    EXPECT_TRUE(event.Unsubscribe(&b, &Listener::OnInt));
+    a.Reset();
+    a.Reset();         // a second reset does nothing
+    c = std::move(b);  // c's listener ends, b's lives on in c
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "b2"}));
+    EXPECT_EQ(event.Count(), 1u);
+    c.Reset();
     EXPECT_FALSE(event.HasListeners());
+    EXPECT_FALSE(event.SubscribeScoped(nullptr)) << "an empty callback subscribes nothing";
 }
 
 TEST(Events, ListenerMayUnsubscribeItselfOrOthersDuringRaise) {
     SimpleEvent event;
     std::vector<int> calls;
-    ListenerId second = kNoListener;
-    ListenerId first = kNoListener;
-    first = event.Subscribe([&] {
+    Subscription second;
+    Subscription first;
+    first = event.SubscribeScoped([&] {
         calls.push_back(1);
-        event.Unsubscribe(first);   // itself: its closure must survive the rest of this call
-        event.Unsubscribe(second);  // a later listener: skipped in this raise
+        first.Reset();   // itself: its closure must survive the rest of this call
+        second.Reset();  // a later listener: skipped in this raise
         calls.push_back(11);
     });
-    second = event.Subscribe([&] { calls.push_back(2); });
-    event.Subscribe([&] { calls.push_back(3); });
+    second = event.SubscribeScoped([&] { calls.push_back(2); });
+    Subscription third = event.SubscribeScoped([&] { calls.push_back(3); });
 
     event.Invoke();
     event.Invoke();
@@ -69,7 +54,9 @@ TEST(Events, ListenerMayUnsubscribeItselfOrOthersDuringRaise) {
 TEST(Events, ListenerSubscribedDuringRaiseRunsFromTheNextRaise) {
     SimpleEvent event;
     int added = 0;
-    event.Subscribe([&] { event.Subscribe([&] { ++added; }); });
+    std::vector<Subscription> late;
+    Subscription adder =
+        event.SubscribeScoped([&] { late.push_back(event.SubscribeScoped([&] { ++added; })); });
     event.Invoke();
     EXPECT_EQ(added, 0);
     event.Invoke();
@@ -80,19 +67,35 @@ TEST(Events, NestedRaiseAndThrowingListenerLeaveTheListConsistent) {
     SimpleEvent event;
     int depth = 0;
     int calls = 0;
-    ListenerId id = event.Subscribe([&] {
+    Subscription nested = event.SubscribeScoped([&] {
         ++calls;
         if (depth++ == 0) event.Invoke();
     });
     event.Invoke();
     EXPECT_EQ(calls, 2);
 
-    event.Unsubscribe(id);
-    event.Subscribe([] { throw std::runtime_error("boom"); });
+    nested.Reset();
+    Subscription thrower = event.SubscribeScoped([] { throw std::runtime_error("boom"); });
     EXPECT_THROW(event.Invoke(), std::runtime_error);
     // After the throw the list is not stuck "mid-raise": removals are immediate again.
     event.Clear();
     EXPECT_FALSE(event.HasListeners());
+    thrower.Reset();  // already cleared: nothing left to remove
+}
+
+TEST(Events, AListDestroyedMidRaiseFinishesTheRaise) {
+    auto event = std::make_unique<SimpleEvent>();
+    std::vector<int> calls;
+    Subscription first = event->SubscribeScoped([&] {
+        calls.push_back(1);
+        event.reset();
+    });
+    Subscription second = event->SubscribeScoped([&] { calls.push_back(2); });
+    event->Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(first);
+    first.Reset();
+    second.Reset();
 }
 
 TEST(Events, ScopedSubscriptionEndsWithItsObjectAndMayOutliveTheEvent) {

@@ -62,8 +62,14 @@ TEST(Facade, ExecuteRunsEveryServiceAndReturnsTheLastResult) {
 TEST(Facade, LazyCommandsAreAnsweredOnceAServiceCanAnswer) {
     Facade facade;
     std::vector<bool> answers;
-    facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {}, [&](bool qa) { answers.push_back(qa); });
-    facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {}, [&](bool qa) { answers.push_back(!qa); });
+    Subscription first = facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {},
+                                                  [&](bool qa) { answers.push_back(qa); });
+    Subscription second = facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {},
+                                                   [&](bool qa) { answers.push_back(!qa); });
+    // An asker gone before the answer is not called.
+    Subscription dropped = facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {},
+                                                    [&](bool) { answers.push_back(false); });
+    dropped.Reset();
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(facade.PendingLazyCount(), 2u);
 
@@ -72,24 +78,24 @@ TEST(Facade, LazyCommandsAreAnsweredOnceAServiceCanAnswer) {
         GamesManagerCommands::IsQADevice, [](const std::any&) { return CommandResult{true}; }, &owner);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(facade.PendingLazyCount(), 0u);
-    facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {}, [&](bool qa) { answers.push_back(qa); });
+    Subscription late = facade.ExecuteLazy<bool>(GamesManagerCommands::IsQADevice, {},
+                                                 [&](bool qa) { answers.push_back(qa); });
     EXPECT_EQ(answers.size(), 3u);  // answered at once now
 }
 
-TEST(Facade, ServiceEventsAreDroppedByOwner) {
+TEST(Facade, ServiceEventsEndWithTheirHandles) {
     Facade facade;
-    int view = 0;
-    int other = 0;
     int viewCalls = 0;
     int otherCalls = 0;
-    facade.AddSubscriber(
-        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
-    facade.AddSubscriber(
-        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }, &view);
-    facade.AddSubscriber(
-        LocalizationEvents::LanguageChanged, [&](const std::any&) { ++otherCalls; }, &other);
+    std::vector<Subscription> view;
+    view.push_back(
+        facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }));
+    view.push_back(
+        facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++viewCalls; }));
+    Subscription other =
+        facade.AddSubscriber(LocalizationEvents::LanguageChanged, [&](const std::any&) { ++otherCalls; });
     facade.RaiseEvent(LocalizationEvents::LanguageChanged);
-    facade.RemoveSubscribers(LocalizationEvents::LanguageChanged, &view);
+    view.clear();
     facade.RaiseEvent(LocalizationEvents::LanguageChanged);
     EXPECT_EQ(viewCalls, 2);
     EXPECT_EQ(otherCalls, 2);
@@ -110,14 +116,16 @@ protected:
     void SetUp() override {
         ui.AddRootState(home);
         ui.AddRootState(gameplay);
-        ui.onStatesWillTransition.Subscribe([this](UIStateBase* from, UIStateBase* to) {
-            events.push_back("will:" + Name(from) + ">" + Name(to));
-        });
-        ui.onStateChanged.Subscribe([this](UIStateBase* state, bool popup) {
+        subscriptions.push_back(
+            ui.onStatesWillTransition.SubscribeScoped([this](UIStateBase* from, UIStateBase* to) {
+                events.push_back("will:" + Name(from) + ">" + Name(to));
+            }));
+        subscriptions.push_back(ui.onStateChanged.SubscribeScoped([this](UIStateBase* state, bool popup) {
             events.push_back("changed:" + Name(state) + (popup ? "(popup)" : ""));
-        });
+        }));
     }
     static std::string Name(const UIStateBase* s) { return s != nullptr ? s->Name() : "none"; }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(UISystemTest, RootsClearTheHistoryOthersArePushedAndBackReturns) {

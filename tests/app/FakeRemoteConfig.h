@@ -3,9 +3,11 @@
 // Fetches answer on the next dispatcher pass, as the real service's callbacks do.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/core/CallbackList.h"
 #include "app/remote/IRemoteConfigService.h"
 #include "base/Dispatcher.h"
 
@@ -28,11 +30,15 @@ public:
         return it == values.end() ? std::string() : it->second;
     }
     bool GetBool(const std::string& key) const override { return GetString(key) == "true"; }
-    void Fetch(std::function<void(bool)> onComplete) override {
+    Subscription Fetch(std::function<void(bool)> onComplete) override {
         ++fetches;
-        if (!answerFetches) return;
+        if (!answerFetches) return {};
         bool ok = fetchSucceeds;
-        _dispatcher.Enqueue([onComplete, ok] { onComplete(ok); });
+        // Like the real service, the answer skips a caller whose handle went.
+        auto answer = std::make_shared<CallbackList<bool>>();
+        Subscription waiting = answer->SubscribeScoped(std::move(onComplete));
+        _dispatcher.Enqueue([answer, ok] { answer->Invoke(ok); });
+        return waiting;
     }
     std::optional<std::string> GetPresetValue(const std::string& key) const override {
         auto it = preset.find(key);

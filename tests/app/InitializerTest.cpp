@@ -43,12 +43,13 @@ TEST(Initializer, StartsSystemsAfterTheirDependenciesAndAnnouncesMainInitOnce) {
     initializer.AddMainSystem(ui);
     initializer.AddLazySystem(lazy);
     int mainInit = 0;
-    initializer.mainInitHandled.Subscribe([&] {
+    Subscription sub1 = initializer.mainInitHandled.SubscribeScoped([&] {
         ++mainInit;
         log.push_back("mainInitHandled");
         EXPECT_TRUE(initializer.MainSystemsInitialized());
     });
-    initializer.lazyInitHandled.Subscribe([&] { log.push_back("lazyInitHandled"); });
+    Subscription sub2 =
+        initializer.lazyInitHandled.SubscribeScoped([&] { log.push_back("lazyInitHandled"); });
 
     initializer.Start();
     // storage was not listed: it starts as a main system because others need it.

@@ -18,8 +18,9 @@ protected:
     ProcessesVariable processes{loop.dispatcher, "input_blockers", &delays};
     int changes = 0;
     void SetUp() override {
-        processes.Subscribe([this] { ++changes; });
+        subscriptions.push_back(processes.SubscribeScoped([this] { ++changes; }));
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(ProcessesTest, NamesAreCountedAndStayUntilEveryOwnerReleased) {
@@ -96,14 +97,16 @@ TEST(DelayedCalls, RunOnTheFirstFrameAfterTheirDelayInDueOrderAndCanBeCancelled)
     FakeFrameLoop loop;
     DelayedCalls delays(loop.clock, loop.updaters);
     std::vector<std::string> ran;
-    delays.After(0.5, [&] { ran.push_back("late"); });
-    delays.After(0.1, [&] { ran.push_back("early"); });
-    ListenerId cancelled = delays.After(0.2, [&] { ran.push_back("cancelled"); });
-    delays.After(0.0, [&] {
+    Subscription late = delays.After(0.5, [&] { ran.push_back("late"); });
+    Subscription early = delays.After(0.1, [&] { ran.push_back("early"); });
+    Subscription cancelled = delays.After(0.2, [&] { ran.push_back("cancelled"); });
+    Subscription chained;
+    Subscription now = delays.After(0.0, [&] {
         ran.push_back("now");
-        delays.After(0.0, [&] { ran.push_back("chained"); });
+        chained = delays.After(0.0, [&] { ran.push_back("chained"); });
     });
-    EXPECT_TRUE(delays.Cancel(cancelled));
+    cancelled.Reset();
+    EXPECT_EQ(delays.Pending(), 3u);
     EXPECT_TRUE(ran.empty());
     loop.Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"now"}));
@@ -119,10 +122,11 @@ protected:
     TimerWithOffsetVariable timer{loop.dispatcher, timeUpdater, loop.clock, "event_timer"};
     std::vector<std::string> events;
     void SetUp() override {
-        timer.OnUpdate.Subscribe([this] { events.push_back("update"); });
-        timer.OnExpired.Subscribe([this] { events.push_back("expired"); });
+        subscriptions.push_back(timer.OnUpdate.SubscribeScoped([this] { events.push_back("update"); }));
+        subscriptions.push_back(timer.OnExpired.SubscribeScoped([this] { events.push_back("expired"); }));
     }
     int64_t Now() const { return loop.clock.UtcNow(); }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(TimerTest, AnEndInThePastExpiresOnStart) {
@@ -161,8 +165,8 @@ TEST_F(TimerTest, OffsetShiftsNowAndIsSaved) {
 TEST_F(TimerTest, TimersTickInTheOrderTheyStarted) {
     TimerWithOffsetVariable second(loop.dispatcher, timeUpdater, loop.clock, "second");
     std::vector<std::string> order;
-    second.OnUpdate.Subscribe([&] { order.push_back("second"); });
-    timer.OnUpdate.Subscribe([&] { order.push_back("first"); });
+    Subscription sub1 = second.OnUpdate.SubscribeScoped([&] { order.push_back("second"); });
+    Subscription sub2 = timer.OnUpdate.SubscribeScoped([&] { order.push_back("first"); });
     timer.SetStartAndEndTime(Now(), Now() + 100);
     second.SetStartAndEndTime(Now(), Now() + 100);
     order.clear();

@@ -25,12 +25,13 @@ protected:
     int notified = 0;
 
     void SetUp() override {
-        noAds.Subscribe([this] { ++notified; });
+        subscriptions.push_back(noAds.SubscribeScoped([this] { ++notified; }));
     }
     void Fetch() {
         system.Fetch();
         loop.Step();
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(RemoteRecordsTest, EnableAppliesTheCachedRemoteValueBeforeAnythingReadsIt) {
@@ -82,7 +83,7 @@ TEST_F(RemoteRecordsTest, MalformedJsonAfterAGoodOneReturnsToTheContentDefaultSi
 TEST_F(RemoteRecordsTest, EveryFetchReReadsEveryKeyAndEachLoadNotifiesOnce) {
     DebugMenuDataVariable_Configurable debug(loop.dispatcher, system, ConfigKeys::DebugMenu);
     int debugNotified = 0;
-    debug.Subscribe([&] { ++debugNotified; });
+    Subscription sub1 = debug.SubscribeScoped([&] { ++debugNotified; });
     remote.values[ConfigKeys::NoAdsOffers] = R"({"min_level":1})";
     remote.values[ConfigKeys::DebugMenu] = R"({"attribution_networks":["Organic"]})";
     noAds.Enable();
@@ -156,6 +157,18 @@ TEST_F(RemoteRecordsTest, ARemoteBoolIsReadWheneverItsTextIsNotEmpty) {
     remote.values[ConfigKeys::FirstLaunchToGameplay] = "";
     Fetch();
     EXPECT_FALSE(firstLaunchToGameplay.Value());
+}
+
+TEST_F(RemoteRecordsTest, AFetchAnsweredAfterItsSystemWentCallsNothing) {
+    int heard = 0;
+    {
+        RemoteConfigSystem early{remote, loop.clock, loop.updaters, 3.0};
+        Subscription listening = early.onFetch.SubscribeScoped([&](bool) { ++heard; });
+        early.Fetch();
+    }  // the answer is still queued in the dispatcher
+    loop.Step();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(remote.fetches, 1);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(Storage, ChangesAreSavedOnceAFrameAndLoadedOnTheNextLaunch) {
     }
     Launch next(store);
     int notified = 0;
-    next.level.Subscribe([&] { ++notified; });
+    Subscription sub1 = next.level.SubscribeScoped([&] { ++notified; });
     next.Start();
     EXPECT_EQ(next.level.Value(), 4);
     EXPECT_FALSE(next.sounds.Value());
@@ -100,7 +100,7 @@ TEST(Storage, AMalformedStoredRecordResetsOnlyItself) {
     store.SetString("PlayerData_Sounds", "False");
     Launch launch(store);
     int boardNotified = 0;
-    launch.board.Subscribe([&] { ++boardNotified; });
+    Subscription sub2 = launch.board.SubscribeScoped([&] { ++boardNotified; });
     ScopedLogCapture log;
     launch.Start();
     launch.loop.Step();

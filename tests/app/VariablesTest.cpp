@@ -28,7 +28,7 @@ protected:
 TEST_F(VariablesTest, SetNotifiesOnTheNextPassOncePerSetWithTheLatestValue) {
     IntVariable level(loop.dispatcher, "PlayerData_Level");
     std::vector<int> seen;
-    level.Subscribe([&](const int& v) { seen.push_back(v); });
+    Subscription sub1 = level.SubscribeScoped([&](const int& v) { seen.push_back(v); });
 
     level.Value(1);
     level.Value(2);
@@ -45,7 +45,7 @@ TEST_F(VariablesTest, SetNotifiesOnTheNextPassOncePerSetWithTheLatestValue) {
 TEST_F(VariablesTest, SettingAnEqualValueStillNotifies) {
     BoolVariable flag(loop.dispatcher, "flag", true);
     int calls = 0;
-    flag.Subscribe([&] { ++calls; });
+    Subscription sub2 = flag.SubscribeScoped([&] { ++calls; });
     flag.Value(true);
     loop.Step();
     EXPECT_EQ(calls, 1);
@@ -55,8 +55,8 @@ TEST_F(VariablesTest, ForceSerializeNotifiesAtOnceAndMarksDirty) {
     RecordVariable<SampleRecord> record(loop.dispatcher, "record");
     int calls = 0;
     int displayCalls = 0;
-    record.Subscribe([&] { ++calls; });
-    record.OnDisplayValueChanged.Subscribe([&] { ++displayCalls; });
+    Subscription sub3 = record.SubscribeScoped([&] { ++calls; });
+    Subscription sub4 = record.OnDisplayValueChanged.SubscribeScoped([&] { ++displayCalls; });
     record.Serialized_Save();
     ASSERT_FALSE(record.isDirty());
 
@@ -71,7 +71,7 @@ TEST_F(VariablesTest, ForceSerializeNotifiesAtOnceAndMarksDirty) {
 TEST_F(VariablesTest, SerializedSaveWritesOnlyWhenDirtyAndFiresOnSave) {
     IntVariable coins(loop.dispatcher, "coins", 5);
     int saves = 0;
-    coins.AddOnSave([&] { ++saves; });
+    Subscription onSave = coins.AddOnSave([&] { ++saves; });
     EXPECT_EQ(coins.Serialized(), "5");
     coins.Value(42);
     EXPECT_EQ(coins.Serialized_Save(), "42");
@@ -142,7 +142,7 @@ TEST_F(VariablesTest, UnreadableTextLogsAndFallsBackToTheDefaultWithoutNotifying
     for (const char* text : bad) {
         DateTimeVariable v(loop.dispatcher, "PlayerData_LastPlayed", DateTime::FromCivil(2025, 6, 1));
         int calls = 0;
-        v.Subscribe([&] { ++calls; });
+        Subscription sub5 = v.SubscribeScoped([&] { ++calls; });
         ScopedLogCapture log;
         v.Serialized_Load(text);
         loop.Step();
@@ -199,7 +199,7 @@ TEST_F(VariablesTest, MalformedRecordResetsToItsDefault) {
 TEST_F(VariablesTest, SetDefaultValueGivesAFreshCopyWithoutNotifying) {
     RecordVariable<SampleRecord> record(loop.dispatcher, "record", SampleRecord{3, "d", {9}});
     int calls = 0;
-    record.Subscribe([&] { ++calls; });
+    Subscription sub6 = record.SubscribeScoped([&] { ++calls; });
     record.ValueRef().items.push_back(10);
     record.SetDefaultValue();
     loop.Step();
@@ -251,32 +251,29 @@ TEST_F(VariablesTest, CloudStorageKeyDropsThePlayerDataPrefix) {
     EXPECT_EQ(other.FileId(), "systems");
 }
 
-TEST_F(VariablesTest, MethodSubscriptionsUnsubscribeByNamingTheMethod) {
-    struct View {
-        int reloads = 0;
-        int lastValue = -1;
-        void ReloadView() { ++reloads; }
-        void OnLevel(int value) { lastValue = value; }
-    } view;
+TEST_F(VariablesTest, EachSubscriptionEndsOnItsOwnWithItsHandle) {
+    int reloads = 0;
+    int lastValue = -1;
     IntVariable level(loop.dispatcher, "level");
-    level.Subscribe(&view, &View::ReloadView);
-    level.Subscribe(&view, &View::OnLevel);
+    Subscription reload = level.SubscribeScoped([&] { ++reloads; });
+    Subscription value = level.SubscribeScoped([&](const int& v) { lastValue = v; });
     level.Value(4);
     loop.Step();
-    EXPECT_EQ(view.reloads, 1);
-    EXPECT_EQ(view.lastValue, 4);
-    EXPECT_TRUE(level.Unsubscribe(&view, &View::ReloadView));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(lastValue, 4);
+    reload.Reset();
     level.Value(5);
     loop.Step();
-    EXPECT_EQ(view.reloads, 1);
-    EXPECT_EQ(view.lastValue, 5);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(lastValue, 5);
+    EXPECT_EQ(level.SubscriberCount(), 1u);
 }
 
 TEST_F(VariablesTest, PendingNotificationOfADestroyedVariableIsSkipped) {
     int calls = 0;
     {
         IntVariable temporary(loop.dispatcher, "temporary");
-        temporary.Subscribe([&] { ++calls; });
+        Subscription sub7 = temporary.SubscribeScoped([&] { ++calls; });
         temporary.Value(1);
     }
     loop.Step();

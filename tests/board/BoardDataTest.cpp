@@ -155,7 +155,7 @@ TEST(BoardData, DeepCopyForSimulations) {
     board.Moves.emplace_back(std::vector<int32_t>{2, 1}, false, true);
     board.TilesSets.emplace_back("jade", std::vector<int32_t>{0, 1});
     int raised = 0;
-    board.Tiles[0].OnSelectedStateChanged.Add([&] { ++raised; });
+    Subscription sub1 = board.Tiles[0].OnSelectedStateChanged.Subscribe([&] { ++raised; });
 
     BoardData copy(board);
     EXPECT_EQ(copy.Id, "7");

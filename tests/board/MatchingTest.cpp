@@ -208,7 +208,7 @@ TEST(Matching, MoveTilesToStockThawsTilesThatWereTopFreeBefore) {
     board.Tiles[4].SetEffectType(TileEffect::FloatingItem);
     board.CheckInteractableTiles();
     int freezeNotices = 0;
-    board.Tiles[0].OnFreezeValueChanged.Add([&] { ++freezeNotices; });
+    Subscription sub1 = board.Tiles[0].OnFreezeValueChanged.Subscribe([&] { ++freezeNotices; });
 
     board.MoveTilesToStock({&board.Tiles[4]});
     EXPECT_EQ(board.Tiles[0].FreezeValue(), 1) << "floating items alone thaw nothing";

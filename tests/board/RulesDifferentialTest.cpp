@@ -211,12 +211,21 @@ struct NotificationLog {
         for (std::size_t i = 0; i < board.Tiles.size(); ++i) {
             TileData& t = board.Tiles[i];
             const int index = static_cast<int>(i);
-            t.OnInteractableStateChanged.Add([this, index] { entries.push_back({index, 0}); });
-            t.OnFreezeValueChanged.Add([this, index] { entries.push_back({index, 1}); });
-            t.OnFaceUpStateChanged.Add([this, index] { entries.push_back({index, 2}); });
-            t.OnHighlightedStateChanged.Add([this, index] { entries.push_back({index, 3}); });
+            subscriptions.push_back(t.OnInteractableStateChanged.Subscribe([this, index] {
+                entries.push_back({index, 0});
+            }));
+            subscriptions.push_back(t.OnFreezeValueChanged.Subscribe([this, index] {
+                entries.push_back({index, 1});
+            }));
+            subscriptions.push_back(t.OnFaceUpStateChanged.Subscribe([this, index] {
+                entries.push_back({index, 2});
+            }));
+            subscriptions.push_back(t.OnHighlightedStateChanged.Subscribe([this, index] {
+                entries.push_back({index, 3});
+            }));
         }
     }
+    std::vector<Subscription> subscriptions;
 };
 
 std::vector<TileData*> Same(BoardData& other, const BoardData& board, const std::vector<TileData*>& tiles) {

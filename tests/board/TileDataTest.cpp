@@ -13,12 +13,13 @@ struct StateCounts {
     int faceUp = 0, interactable = 0, selected = 0, highlighted = 0, freeze = 0;
 
     explicit StateCounts(TileData& tile) {
-        tile.OnFaceUpStateChanged.Add([this] { ++faceUp; });
-        tile.OnInteractableStateChanged.Add([this] { ++interactable; });
-        tile.OnSelectedStateChanged.Add([this] { ++selected; });
-        tile.OnHighlightedStateChanged.Add([this] { ++highlighted; });
-        tile.OnFreezeValueChanged.Add([this] { ++freeze; });
+        subscriptions.push_back(tile.OnFaceUpStateChanged.Subscribe([this] { ++faceUp; }));
+        subscriptions.push_back(tile.OnInteractableStateChanged.Subscribe([this] { ++interactable; }));
+        subscriptions.push_back(tile.OnSelectedStateChanged.Subscribe([this] { ++selected; }));
+        subscriptions.push_back(tile.OnHighlightedStateChanged.Subscribe([this] { ++highlighted; }));
+        subscriptions.push_back(tile.OnFreezeValueChanged.Subscribe([this] { ++freeze; }));
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST(TileData, ConstructionDefaultsAndDataId) {
@@ -81,7 +82,7 @@ TEST(TileData, FreezeValueClampsAndResetsTheAnimationDelay) {
     TileData tile;
     StateCounts counts(tile);
     float delaySeen = -1.0f;
-    tile.OnFreezeValueChanged.Add([&] { delaySeen = tile.FreezeAnimationDelay; });
+    Subscription sub1 = tile.OnFreezeValueChanged.Subscribe([&] { delaySeen = tile.FreezeAnimationDelay; });
 
     tile.FreezeValue(-3);
     EXPECT_EQ(tile.FreezeValue(), 0);
@@ -165,7 +166,7 @@ TEST(TileData, SimulationCopyLeavesFreedomClickAndSubscribersBehind) {
     source.SetLocation(TileLocation::Stock);
     source.FreezeAnimationDelay = 3.0f;
     int raised = 0;
-    source.OnSelectedStateChanged.Add([&] { ++raised; });
+    Subscription sub2 = source.OnSelectedStateChanged.Subscribe([&] { ++raised; });
 
     TileData copy(source);
     EXPECT_EQ(copy.ID(), 9);
@@ -187,15 +188,16 @@ TEST(TileData, SimulationCopyLeavesFreedomClickAndSubscribersBehind) {
 TEST(TileData, ViewOperationsOnlyForwardTheirArguments) {
     TileData tile;
     std::string seen;
-    tile.OnPositionChanged.Add([&](Float3 p, bool local, float d) {
+    Subscription sub3 = tile.OnPositionChanged.Subscribe([&](Float3 p, bool local, float d) {
         seen += "pos " + std::to_string(p.X) + (local ? " local " : " world ") + std::to_string(d) + ";";
     });
-    tile.OnOpacityChanged.Add([&](float o, float d, bool second, bool outline) {
+    Subscription sub4 = tile.OnOpacityChanged.Subscribe([&](float o, float d, bool second, bool outline) {
         seen += "opacity " + std::to_string(o) + " " + std::to_string(d) + (second ? " 2nd" : "") +
                 (outline ? " outline" : "") + ";";
     });
     TileShadow shadow{{1, 2, 3}, {4, 5}};
-    tile.OnShadowChanged.Add([&](TileShadow s, float) { seen += s == shadow ? "shadow;" : "wrong shadow;"; });
+    Subscription sub5 = tile.OnShadowChanged.Subscribe(
+        [&](TileShadow s, float) { seen += s == shadow ? "shadow;" : "wrong shadow;"; });
     tile.SetPosition({1.5f, 0, 0}, true, 0.25f);
     tile.SetOpacity(0.5f, 1.0f, true, false);
     tile.SetShadow(shadow, 0.1f);
@@ -207,7 +209,7 @@ TEST(TileData, ViewOperationsOnlyForwardTheirArguments) {
 TEST(TileData, MovingATileKeepsItsSubscribers) {
     TileData tile;
     int raised = 0;
-    tile.OnSelectedStateChanged.Add([&] { ++raised; });
+    Subscription sub6 = tile.OnSelectedStateChanged.Subscribe([&] { ++raised; });
     TileData moved(std::move(tile));
     moved.IsSelected(true);
     EXPECT_EQ(raised, 1);

@@ -60,7 +60,7 @@ TEST(AdvanceClock, WhatExpiresDuringAJumpFiresOnTheNextFrameOnceEach) {
     int delayed = 0, periodic = 0, seconds = 0;
     engine.Tasks().DelayedCall(60, [&] { ++delayed; });
     engine.Tasks().Periodic(10, [&] { ++periodic; });
-    engine.Loop().AddSecondTick([&] { ++seconds; });
+    Subscription tick = engine.Loop().AddSecondTick([&] { ++seconds; });
     engine.StepFrame();
     const double utc = engine.Clock().UtcNowSeconds();
     engine.JumpClock(3600);

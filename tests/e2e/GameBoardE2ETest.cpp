@@ -214,7 +214,7 @@ TEST_F(GameBoardE2ETest, WhileABlockerProcessRunsNoButtonAnswers) {
     GameHarness h(folder.Path() / "data");
     ASSERT_TRUE(h.WaitForBoard());
     int restarts = 0;
-    h.game->Core().onGameRestartedEvent.Subscribe([&] { ++restarts; });
+    Subscription sub1 = h.game->Core().onGameRestartedEvent.SubscribeScoped([&] { ++restarts; });
     InputsHandler& inputs = h.game->Core().inputsHandler;
 
     // The first level hides the power-ups bar; the restart button stands for every button.

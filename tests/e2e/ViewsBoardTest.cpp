@@ -34,12 +34,14 @@ TEST_F(ViewsBoardTest, TheDealStartsTwoTilesAFrameAndLeavesEveryTileAtRest) {
     // Watch every tile's flight begin.
     std::map<int32_t, long> flightFrame;
     std::map<int32_t, Float3> firstPosition;
+    std::vector<Subscription> watching;
     ASSERT_TRUE(h.RunDeal([&](BoardData& board) {
         for (TileData& tile : board.Tiles) {
             int32_t id = tile.ID();
-            tile.OnBoardPositionChanged.Add(
-                [&, id](Float3, float, bool) { flightFrame.emplace(id, h.engine.Loop().FrameCount()); });
-            tile.OnPositionChanged.Add([&, id](Float3 p, bool, float) { firstPosition.emplace(id, p); });
+            watching.push_back(tile.OnBoardPositionChanged.Subscribe(
+                [&, id](Float3, float, bool) { flightFrame.emplace(id, h.engine.Loop().FrameCount()); }));
+            watching.push_back(tile.OnPositionChanged.Subscribe(
+                [&, id](Float3 p, bool, float) { firstPosition.emplace(id, p); }));
         }
     })) << "the deal holds the shuffle blocker";
     ASSERT_EQ(flightFrame.size(), h.Data().BoardTiles().size());
@@ -128,9 +130,10 @@ TEST_F(ViewsBoardTest, AnUndoDuringTheMatchCancelsItsEnd) {
 // Views that only carry a tile, for driving the match animation with tiles of our own.
 class StubTileView final : public ITileView {
 public:
-    StubTileView(TileData& tile, Float3 at) : _tile(tile), _at(at) {
-        tile.OnPositionChanged.Add([this](Float3 p, bool, float) { _at = p; });
-    }
+    StubTileView(TileData& tile, Float3 at)
+        : _tile(tile),
+          _at(at),
+          _moves(tile.OnPositionChanged.Subscribe([this](Float3 p, bool, float) { _at = p; })) {}
     TileData* Tile() const override { return &_tile; }
     Float3 WorldPosition() const override { return _at; }
     Float3 LocalPosition() const override { return _at; }
@@ -142,6 +145,7 @@ public:
 private:
     TileData& _tile;
     Float3 _at;
+    Subscription _moves;
 };
 
 TEST_F(ViewsBoardTest, TheDailyTileOfValueOneEndsOnTheLeft) {
@@ -176,10 +180,12 @@ TEST_F(ViewsBoardTest, ARestoredBoardKeepsItsStockTilesInTheStock) {
     }
     GameHarness h(data.Path());
     std::map<int32_t, int> flights;
+    std::vector<Subscription> watching;
     ASSERT_TRUE(h.RunDeal([&](BoardData& board) {
         for (TileData& tile : board.Tiles) {
             int32_t id = tile.ID();
-            tile.OnBoardPositionChanged.Add([&, id](Float3, float, bool) { ++flights[id]; });
+            watching.push_back(
+                tile.OnBoardPositionChanged.Subscribe([&, id](Float3, float, bool) { ++flights[id]; }));
         }
     }));
     ASSERT_TRUE(h.Data().GameRestored);

@@ -136,7 +136,7 @@ TEST_F(InputTest, BlockedInputIgnoresPressesAndCancelsAHeldOne) {
     auto tile = Box(scene.World(), "tile", {0, 0}, {20, 20});
     Record(tile);
     bool blocked = false;
-    int id = input.AddBlocker([&] { return blocked; });
+    Subscription blocker = input.AddBlocker([&] { return blocked; });
     input.PointerDown(0, {50, 50});
     Frame();
     blocked = true;
@@ -148,7 +148,7 @@ TEST_F(InputTest, BlockedInputIgnoresPressesAndCancelsAHeldOne) {
     EXPECT_EQ(events.size(), 2u);
     input.PointerUp(0, {50, 50});
     Frame();
-    input.RemoveBlocker(id);
+    blocker.Reset();
     input.PointerDown(0, {50, 50});
     Frame();
     EXPECT_EQ(events.back(), "tile press");

@@ -159,6 +159,21 @@ TEST_F(TaskTest, CancelDestroysTheFrameWithoutResumingIt) {
     EXPECT_EQ(runner.LiveCount(), 0u);
 }
 
+TEST_F(TaskTest, AScopedTaskIsCancelledWithItsOwnerOrWhenReplaced) {
+    int calls = 0;
+    Task<> first;
+    {
+        ScopedTask<> held = runner.DelayedCall(0.05, [&] { ++calls; });
+        first = held.Get();
+        held = runner.DelayedCall(0.05, [&] { calls += 10; });
+        EXPECT_TRUE(first.IsCancelled()) << "the replaced task";
+        EXPECT_FALSE(held.IsDone());
+    }
+    Frame(10);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(runner.LiveCount(), 0u);
+}
+
 TEST_F(TaskTest, CancellingAParentCancelsTheTaskItAwaits) {
     auto child = Guarded(log);
     auto parent = runner.Start(Parent(log, child));
@@ -254,10 +269,10 @@ TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
     FrameLoop loop(clock, dispatcher, tasks, tweens);
     std::vector<std::string> order;
     loop.SetInputPhase([&] { order.push_back("input"); });
-    loop.AddSecondTick([&] { order.push_back("second"); });
+    Subscription second = loop.AddSecondTick([&] { order.push_back("second"); });
     loop.SetRender([&] { order.push_back("render"); });
-    loop.AddUpdate([&] { order.push_back("update"); });
-    loop.AddLateUpdate([&] { order.push_back("late"); });
+    Subscription update = loop.AddUpdate([&] { order.push_back("update"); });
+    Subscription late = loop.AddLateUpdate([&] { order.push_back("late"); });
     dispatcher.Enqueue([&] { order.push_back("dispatcher"); });
     tasks.DelayedCall(0.001, [&] { order.push_back("task"); });
     tweens.Value(0, 1, 10, [&](float) { order.push_back("tween"); });
@@ -282,7 +297,7 @@ TEST(FrameLoopTest, FirstFrameOrderAndOneUpdatePerFrameOfClockTime) {
     FrameLoop loop(clock, dispatcher, tasks, tweens);
     std::vector<std::string> order;
     loop.SetInputPhase([&] { order.push_back("input"); });
-    loop.AddUpdate([&] { order.push_back("update"); });
+    Subscription update = loop.AddUpdate([&] { order.push_back("update"); });
     dispatcher.Enqueue([&] { order.push_back("dispatcher"); });
     tasks.Start([](std::vector<std::string>& o) -> Task<> {
         co_await NextFrame();
@@ -309,12 +324,12 @@ TEST(FrameLoopTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
     FrameLoop loop(clock, dispatcher, tasks, tweens);
     ScopedLogCapture capture;
     bool late = false;
-    int id = loop.AddUpdate([] { throw std::runtime_error("hook broke"); });
-    loop.AddLateUpdate([&] { late = true; });
+    Subscription broken = loop.AddUpdate([] { throw std::runtime_error("hook broke"); });
+    Subscription lateHook = loop.AddLateUpdate([&] { late = true; });
     loop.RunUpdate();
     EXPECT_TRUE(late);
     EXPECT_TRUE(capture.Contains("hook broke"));
-    loop.RemoveHook(id);
+    broken.Reset();
     loop.RunUpdate();
 }
 

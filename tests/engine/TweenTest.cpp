@@ -106,6 +106,35 @@ TEST_F(TweenTest, ADestroyedNodeEndsItsTweensQuietly) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, AScopedTweenIsAbandonedWithItsOwnerAndKilledWhenReplaced) {
+    std::vector<std::string> calls;
+    Sequence::Ptr nestedOwner;
+    {
+        ScopedTween held = tweens.LocalMove(node, {10, 0, 0}, 0.5f);
+        held->OnUpdate([&] { calls.push_back("update"); }).OnKill([&] { calls.push_back("kill"); });
+        Run(0.1f);
+        // Replacing a running tween kills it the usual way, callbacks included.
+        held = tweens.LocalMove(node, {0, 10, 0}, 0.5f);
+        EXPECT_EQ(calls.back(), "kill");
+        held->OnComplete([&] { calls.push_back("complete"); }).OnKill([&] { calls.push_back("kill 2"); });
+
+        auto sequence = std::make_shared<Sequence>();
+        sequence->Append(tweens.Value(0, 1, 0.2f, [&](float) { calls.push_back("nested"); }));
+        sequence->AppendCallback([&] { calls.push_back("sequence callback"); });
+        sequence->Append(
+            tweens.Value(0, 1, 0.2f, [](float) {})->OnKill([&] { calls.push_back("nested kill"); }));
+        ScopedTween timeline = tweens.Add(sequence);
+        nestedOwner = sequence;
+        Run(0.1f);
+        calls.clear();
+    }
+    // Both went with their owner: no callback of theirs runs again, nested ones included.
+    Run(1);
+    EXPECT_TRUE(calls.empty()) << calls.front();
+    EXPECT_FALSE(nestedOwner->IsActive());
+    EXPECT_FALSE(nestedOwner->IsComplete());
+}
+
 TEST_F(TweenTest, TweensMadeDuringAStepStartOnTheNext) {
     float value = -1;
     tweens.Value(0, 1, 0.05f, [](float) {})->OnComplete([&] {

@@ -17,7 +17,10 @@ class NoRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
-    void Fetch(std::function<void(bool)> onComplete) override { onComplete(false); }
+    Subscription Fetch(std::function<void(bool)> onComplete) override {
+        onComplete(false);
+        return {};
+    }
     std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
     void SetAttributionFinal() override {}
 };
@@ -60,7 +63,8 @@ TEST_F(RewardsTest, ASecondRewardWaitsBehindTheFirstAndEachIsClaimedOnce) {
     EXPECT_EQ(inventory.Resource("hint").Value(), 2);
     // The doubled claim of the second: amounts times its multiplier, under the prefixed source.
     std::vector<std::string> sources;
-    inventory.Resource("undo").OnChanged.Subscribe([&](int, const std::string& s) { sources.push_back(s); });
+    Subscription undoChanges = inventory.Resource("undo").OnChanged.SubscribeScoped(
+        [&](int, const std::string& s) { sources.push_back(s); });
     rewards.ClaimMultiplied(3, RewardMultiplierPrefix(3));
     EXPECT_EQ(inventory.Resource("undo").Value(), 3);
     EXPECT_EQ(inventory.Resource("hint").Value(), 5);

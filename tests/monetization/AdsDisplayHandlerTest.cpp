@@ -11,7 +11,10 @@ class NoRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
-    void Fetch(std::function<void(bool)> onComplete) override { onComplete(false); }
+    Subscription Fetch(std::function<void(bool)> onComplete) override {
+        onComplete(false);
+        return {};
+    }
     std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
     void SetAttributionFinal() override {}
 };

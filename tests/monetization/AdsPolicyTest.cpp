@@ -16,7 +16,10 @@ class NoAdsRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
-    void Fetch(std::function<void(bool)> onComplete) override { onComplete(false); }
+    Subscription Fetch(std::function<void(bool)> onComplete) override {
+        onComplete(false);
+        return {};
+    }
     std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
     void SetAttributionFinal() override {}
 };
@@ -48,7 +51,8 @@ protected:
         ui.AddRootState(home);
         ui.AddRootState(game);
         network.SetPresenter(&presenter);
-        noAds.onNoAdsStateChanged.Subscribe([this] { ads.OnNoAdsStateChanged(); });
+        subscriptions.push_back(
+            noAds.onNoAdsStateChanged.SubscribeScoped([this] { ads.OnNoAdsStateChanged(); }));
         ads.Enable();
         ui.Activate(home);
         levelsStarted.Value(1);
@@ -91,6 +95,7 @@ protected:
                           placements,
                           {network, ui, noAd, noConnection, game, variables, loop.clock, delayed,
                            [this] { return noAds.HasNoAdsActive(); }}};
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(AdsPolicyTest, ARewardedAdPaysOnlyWhenWatchedAndCountsItsDay) {

@@ -21,7 +21,10 @@ class NoOfferRemoteValues final : public IRemoteConfigService {
 public:
     std::string GetString(const std::string&) const override { return {}; }
     bool GetBool(const std::string&) const override { return false; }
-    void Fetch(std::function<void(bool)> onComplete) override { onComplete(false); }
+    Subscription Fetch(std::function<void(bool)> onComplete) override {
+        onComplete(false);
+        return {};
+    }
     std::optional<std::string> GetPresetValue(const std::string&) const override { return std::nullopt; }
     void SetAttributionFinal() override {}
 };
@@ -166,8 +169,8 @@ TEST_F(NoAdsOffersTest, TheRemoveAdsPopupFollowsTheInterstitialsItsFrequenciesNa
 
 TEST_F(NoAdsOffersTest, AddedDaysStartExtendOrRemoveAdsForGoodAndLeaveTheTimerTicking) {
     int updates = 0, expired = 0;
-    noAds.Timer().OnUpdate.Subscribe([&] { ++updates; });
-    noAds.Timer().OnExpired.Subscribe([&] { ++expired; });
+    Subscription sub1 = noAds.Timer().OnUpdate.SubscribeScoped([&] { ++updates; });
+    Subscription sub2 = noAds.Timer().OnExpired.SubscribeScoped([&] { ++expired; });
     noAds.AddDaysWithNoAds(2);
     EXPECT_TRUE(noAds.HasTemporarilyNoAdsActive());
     EXPECT_TRUE(noAds.HadNoAdsActive());

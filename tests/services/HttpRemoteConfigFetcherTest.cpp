@@ -189,7 +189,7 @@ TEST(HttpRemoteConfigFetcherTest, TheServiceTakesAGoodAnswerThroughTheDispatcher
         options.fetcher = MakeRemoteConfigFetcher(server.Url(path), 2.0);
         auto service = std::make_unique<RemoteConfigService>(loop.dispatcher, std::move(options));
         bool answered = false;
-        service->Fetch([&](bool) { answered = true; });
+        Subscription wait = service->Fetch([&](bool) { answered = true; });
         EXPECT_FALSE(answered);  // never on the caller's stack
         const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
         while (!answered && SteadyClock::now() < deadline) {

@@ -131,7 +131,7 @@ TEST_F(RemoteConfigServiceTest, AFetchIsAppliedOnTheMainThreadCachedAndOverridde
         RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"min_level":9})"}, {"fresh", "1"}}, ""};
     auto service = MakeService();
     std::vector<bool> answers;
-    service->Fetch([&](bool activated) { answers.push_back(activated); });
+    Subscription wait1 = service->Fetch([&](bool activated) { answers.push_back(activated); });
     EXPECT_TRUE(answers.empty());
     WaitForAnswer(*service);
     EXPECT_EQ(answers, std::vector<bool>{true});
@@ -139,13 +139,13 @@ TEST_F(RemoteConfigServiceTest, AFetchIsAppliedOnTheMainThreadCachedAndOverridde
     EXPECT_TRUE(store.Committed().count(RemoteConfigService::kCacheKey));
 
     // The same values again: nothing new activated.
-    service->Fetch([&](bool activated) { answers.push_back(activated); });
+    Subscription wait2 = service->Fetch([&](bool activated) { answers.push_back(activated); });
     WaitForAnswer(*service);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 
     // A local override beats fetched values; it is re-read on every fetch.
     folder.Write("data/remote_config.json", R"({"no_ads_offers": {"min_level": 1}})");
-    service->Fetch({});
+    Subscription wait3 = service->Fetch({});
     WaitForAnswer(*service);
     EXPECT_EQ(service->GetString("no_ads_offers"), R"({"min_level":1})");
 }
@@ -154,7 +154,7 @@ TEST_F(RemoteConfigServiceTest, ANextRunStartsFromTheCacheAndAFailedFetchKeepsIt
     remote->result = RemoteConfigFetchResult{true, {{"no_ads_offers", R"({"min_level":9})"}}, ""};
     {
         auto first = MakeService();
-        first->Fetch({});
+        Subscription wait4 = first->Fetch({});
         WaitForAnswer(*first);
     }
     remote->result = RemoteConfigFetchResult{false, {}, "offline"};
@@ -163,7 +163,7 @@ TEST_F(RemoteConfigServiceTest, ANextRunStartsFromTheCacheAndAFailedFetchKeepsIt
     bool answered = false;
     bool activated = true;
     ScopedLogCapture log;
-    second->Fetch([&](bool a) {
+    Subscription wait5 = second->Fetch([&](bool a) {
         answered = true;
         activated = a;
     });
@@ -234,8 +234,10 @@ TEST_F(RemoteConfigServiceTest, CallersDuringARunningFetchShareItsAnswer) {
     remote->result = RemoteConfigFetchResult{true, {{"k", "v"}}, ""};
     auto service = MakeService();
     int answers = 0;
-    service->Fetch([&](bool) { ++answers; });
-    service->Fetch([&](bool) { ++answers; });
+    Subscription wait6 = service->Fetch([&](bool) { ++answers; });
+    Subscription wait7 = service->Fetch([&](bool) { ++answers; });
+    Subscription left = service->Fetch([&](bool) { answers += 100; });
+    left.Reset();  // a caller that went before the answer is not called back
     loop.Frames(3);
     EXPECT_EQ(answers, 0);
     {
@@ -253,7 +255,7 @@ TEST_F(RemoteConfigServiceTest, AServiceDestroyedDuringAFetchIgnoresTheLateAnswe
     bool answered = false;
     {
         auto service = MakeService();
-        service->Fetch([&](bool) { answered = true; });
+        Subscription wait8 = service->Fetch([&](bool) { answered = true; });
     }  // joins the worker; its posted answer is still queued
     loop.Frames(2);
     EXPECT_FALSE(answered);
@@ -263,7 +265,7 @@ TEST_F(RemoteConfigServiceTest, WithoutARemoteSourceAFetchAnswersNextPass) {
     auto service = MakeService(/*withFetcher=*/false);
     bool activated = true;
     int answers = 0;
-    service->Fetch([&](bool a) {
+    Subscription wait9 = service->Fetch([&](bool a) {
         activated = a;
         ++answers;
     });

@@ -136,7 +136,7 @@ TEST_F(AdventuresSystemTest, AnEndedEventClosesItsStepsAndTheNextOneOpensAfterTh
     EXPECT_EQ(system.Data().StepsCompleted, 1);
 
     int changes = 0;
-    system.currentEventChanged.Subscribe([&] { ++changes; });
+    Subscription sub1 = system.currentEventChanged.SubscribeScoped([&] { ++changes; });
     app.clock.Advance(kDay);
     system.Tick();
     EXPECT_TRUE(system.IsRunning());

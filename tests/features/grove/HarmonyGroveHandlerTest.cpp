@@ -52,13 +52,15 @@ protected:
         links.sendFtue = [this](const std::string& s) { events.push_back("ftue " + s); };
         links.sendMilestone = [this](const std::string& m) { events.push_back("milestone " + m); };
         grove.Connect(std::move(links));
-        grove.expansionCompleted.Subscribe([this] { ++completed; });
-        grove.expansionUpgraded.Subscribe([this](const std::string& id) { upgraded.push_back(id); });
+        subscriptions.push_back(grove.expansionCompleted.SubscribeScoped([this] { ++completed; }));
+        subscriptions.push_back(grove.expansionUpgraded.SubscribeScoped(
+            [this](const std::string& id) { upgraded.push_back(id); }));
     }
     std::string Current() const {
         const HarmonyGroveExpansion* current = grove.CurrentExpansion();
         return current ? current->id : "";
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(GroveTest, ThresholdsOpenUpgradesInTurnAndAnEmptyListNeedsOneTile) {

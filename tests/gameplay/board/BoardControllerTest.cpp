@@ -82,7 +82,7 @@ TEST_F(BoardControllerTest, DropsMatchOnlyWithDragAndDropOn) {
 TEST_F(BoardControllerTest, AMatchLeavesTheModelAtOnceAndCompletesAfterItsAnimation) {
     app.DealLayout(kRowAndStack);
     int completed = 0;
-    board().OnMoveCompletedEvent.Subscribe([&] { ++completed; });
+    Subscription sub1 = board().OnMoveCompletedEvent.SubscribeScoped([&] { ++completed; });
     app.TapPair(0, 4);
     EXPECT_TRUE(Tile(0).IsInStock() && Tile(4).IsInStock());
     EXPECT_EQ(board().MatchingTiles().size(), 2u);
@@ -359,10 +359,11 @@ TEST_F(BoardControllerTest, TheBoardIsCentredAndScaledToFitItsContainer) {
 TEST_F(BoardControllerTest, TheDealFliesTilesInUnderTheShuffleBlockerAndThenReportsReady) {
     int ready = 0, started = 0;
     std::vector<std::string> order;
-    app.core.onGameplayReadyEvent.Subscribe([&] { ++ready; });
-    app.core.onGameplayStartedEvent.Subscribe([&] { ++started; });
-    app.core.onBoardInitializedEvent.Subscribe([&] { order.push_back("initialized"); });
-    app.core.boardDataChangedEvent.Subscribe([&] { order.push_back("changed"); });
+    Subscription sub2 = app.core.onGameplayReadyEvent.SubscribeScoped([&] { ++ready; });
+    Subscription sub3 = app.core.onGameplayStartedEvent.SubscribeScoped([&] { ++started; });
+    Subscription sub4 =
+        app.core.onBoardInitializedEvent.SubscribeScoped([&] { order.push_back("initialized"); });
+    Subscription sub5 = app.core.boardDataChangedEvent.SubscribeScoped([&] { order.push_back("changed"); });
     const int startedBefore = app.core.levelsStartedInSessionVariable.Value();
     app.DealLayout(kTwoPairsThenStuck, GameType::Progression, LevelObjective::unknown, false);
     EXPECT_EQ(order, (std::vector<std::string>{"initialized", "changed"}));
@@ -391,7 +392,8 @@ TEST_F(BoardControllerTest, ProgressionDealsTakeTheOfferedWisdomTileUnlessTheLev
 
     // Matched, the pair waits at its meeting point for the piece message.
     std::vector<int> collected;
-    app.core.onWisdomChallengeTileCollectedEvent.Subscribe([&](int id) { collected.push_back(id); });
+    Subscription sub6 = app.core.onWisdomChallengeTileCollectedEvent.SubscribeScoped(
+        [&](int id) { collected.push_back(id); });
     std::vector<TileData*> pair;
     for (TileData& tile : app.boardData().Tiles) {
         if (tile.IsWisdomChallenge()) pair.push_back(&tile);

@@ -88,7 +88,7 @@ constexpr const char* kStuckAfterOnePair = "10008|1|1;2|0;1|2;3||0;4;20|20";
 
 TEST_F(GameFlowTest, ALevelPlayedByTapsIsWonAndThePlayerLevelRisesAfterTheWinScreen) {
     int levelWhenWinShown = -1;
-    app->core.uiSystem.onStateChanged.Subscribe([&](UIStateBase* state, bool) {
+    Subscription sub1 = app->core.uiSystem.onStateChanged.SubscribeScoped([&](UIStateBase* state, bool) {
         if (state == &app->core.winState) levelWhenWinShown = app->core.playerLevelVariable.Value();
     });
     StartProgression();
@@ -111,7 +111,8 @@ TEST_F(GameFlowTest, AStuckBoardOpensTheNoMovesPopup1250MillisecondsAfterTheChec
     StartProgression();
     app->DealLayout(kStuckAfterOnePair);
     double checkedAt = -1;
-    app->board().OnMoveCompletedEvent.Subscribe([&] { checkedAt = app->clock.RealtimeSeconds(); });
+    Subscription sub2 =
+        app->board().OnMoveCompletedEvent.SubscribeScoped([&] { checkedAt = app->clock.RealtimeSeconds(); });
     app->TapPair(0, 1);
     while (checkedAt < 0)
         app->frames.Step();
@@ -297,7 +298,7 @@ TEST_F(GameFlowTest, ADailyStartKeepsTheSavedLayoutOnlyForTheSameUnfinishedDay) 
 
 TEST_F(GameFlowTest, AnAdventureWhoseLastItemIsGoneIsCleanedUpThenWonWithOneCompletedEvent) {
     int completed = 0;
-    app->core.onGameCompletedEvent.Subscribe([&] { ++completed; });
+    Subscription sub3 = app->core.onGameCompletedEvent.SubscribeScoped([&] { ++completed; });
     // A memory pair (the adventure items) and two ordinary pairs, all free.
     app->DealLayout("10009|1|1;2;3|0;1|2;3|4;5||200000;200004;8;12;16;20", GameType::Adventure,
                     LevelObjective::memory_tiles);

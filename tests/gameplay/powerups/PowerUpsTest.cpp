@@ -205,7 +205,7 @@ TEST_F(PowerUpsTest, AFireworkBlocksInputRemovesOneFurtherPairAndRunsTheCheck) {
     std::vector<TileData*> sources{&app.Tile(0), &app.Tile(4)};
     app.boardData().MoveTilesToStock(sources);
     int fireworksEnded = 0;
-    app.board().OnFireworkUsedEvent.Subscribe([&] { ++fireworksEnded; });
+    Subscription sub1 = app.board().OnFireworkUsedEvent.SubscribeScoped([&] { ++fireworksEnded; });
     game->handler().UseFireworkPowerUp(sources);
     EXPECT_TRUE(app.core.inputsHandler.HasProcess(BlockerProcesses::UseFireworkPowerUp));
     game->Settle();

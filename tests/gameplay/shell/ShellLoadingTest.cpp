@@ -57,7 +57,7 @@ struct LoadingRig {
     explicit LoadingRig(bool isFirstGame = true) {
         firstGame.valid = isFirstGame;
         initializer.AddMainSystem(system);
-        gameLoaded.Subscribe([this] { ++loadedCount; });
+        subscriptions.push_back(gameLoaded.SubscribeScoped([this] { ++loadedCount; }));
         manager.SetContent(content);
         manager.Start();
         initializer.Start();
@@ -68,6 +68,7 @@ struct LoadingRig {
         themes.IsInitialized = true;
         themes.OnInitialized.Invoke();
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST(LoadingManagerTest, TheThreeConditionsInAnyOrderLoadExactlyOnce) {

@@ -54,10 +54,11 @@ TEST(ShellSettingsTest, SoundMusicAndVibrationsAreWrittenOnlyWhenTheyDiffer) {
     std::array<std::unique_ptr<BoolVariable>, kSettingsCount> owned;
     SettingsHandler::Variables variables{};
     std::array<int, kSettingsCount> notified{};
+    std::vector<Subscription> listening;
     for (int i = 0; i < kSettingsCount; ++i) {
         owned[i] = std::make_unique<BoolVariable>(loop.dispatcher, "setting_" + std::to_string(i), true);
         variables[i] = owned[i].get();
-        owned[i]->Subscribe([&notified, i] { ++notified[i]; });
+        listening.push_back(owned[i]->SubscribeScoped([&notified, i] { ++notified[i]; }));
     }
     TessalyAutoInitializer initializer;
     struct : Condition {
@@ -139,8 +140,8 @@ TEST(ShellSettingsTest, LanguageButtonsNameTheirLanguageInItsOwnWordsAndSwitchTh
         ShellHarness app(store);
         app.StartAndLoad();
         int changes = 0;
-        app.facade.AddSubscriber(
-            LocalizationEvents::LanguageChanged, [&changes](const std::any&) { ++changes; }, &app);
+        Subscription languageChanges = app.facade.AddSubscriber(LocalizationEvents::LanguageChanged,
+                                                                [&changes](const std::any&) { ++changes; });
         app.shell->languagesState.Activate();
         app.Frames(1);
         const auto& buttons = app.shell->languagesScreen.Buttons();

@@ -87,7 +87,7 @@ ShellHarness::ShellHarness(std::shared_ptr<MemoryPreferencesStore> s, HarnessOpt
 }
 
 ShellHarness::~ShellHarness() {
-    engine.Loop().RemoveHook(_updateHook);
+    _updateHook.Reset();
     engine.Tasks().CancelAll();
     engine.Tweens().KillAll();
     shell.reset();

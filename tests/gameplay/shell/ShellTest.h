@@ -127,7 +127,7 @@ public:
     std::unique_ptr<ShellContext> shell;
 
 private:
-    int _updateHook = 0;
+    Subscription _updateHook;
 };
 
 }  // namespace mahjong::testing

@@ -46,9 +46,9 @@ protected:
 
     void EnableAndInitialize() {
         themes.Enable();
-        themes.OnInitialized.Subscribe([this] { ++initialized; });
-        themes.OnBackgroundLoaded.Subscribe([this] { ++backgroundsLoaded; });
-        themes.OnTileAssetsLoaded.Subscribe([this] { ++tileAssetsLoaded; });
+        subscriptions.push_back(themes.OnInitialized.SubscribeScoped([this] { ++initialized; }));
+        subscriptions.push_back(themes.OnBackgroundLoaded.SubscribeScoped([this] { ++backgroundsLoaded; }));
+        subscriptions.push_back(themes.OnTileAssetsLoaded.SubscribeScoped([this] { ++tileAssetsLoaded; }));
         initializer.mainInitHandled.Invoke();
         Frames(4);
     }
@@ -59,6 +59,7 @@ protected:
         tile.IsInteractable(interactable);
         return tile;
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(ThemesHandlerTest, FaceNamesUseTheLowerCaseTypeAndTwoDigits) {
@@ -72,7 +73,7 @@ TEST_F(ThemesHandlerTest, FaceNamesUseTheLowerCaseTypeAndTwoDigits) {
 TEST_F(ThemesHandlerTest, InitializesAfterMainInitWithTheChosenBackgroundAndFaceSet) {
     backgroundId.Value(2);
     themes.Enable();
-    themes.OnInitialized.Subscribe([this] { ++initialized; });
+    subscriptions.push_back(themes.OnInitialized.SubscribeScoped([this] { ++initialized; }));
     EXPECT_FALSE(themes.IsInitialized);
     Frames(3);
     EXPECT_FALSE(themes.IsInitialized) << "nothing loads before the systems are up";

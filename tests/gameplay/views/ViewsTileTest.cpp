@@ -381,6 +381,34 @@ TEST_F(ViewsTileTest, TheDropTargetIsTheNearestTileUnderTheDraggedOne) {
     dragged.OnPointerUp({-20, 0, 0}, false);
 }
 
+TEST_F(ViewsTileTest, AViewDestroyedMidAnimationTakesItsTweensTasksAndSubscriptionsWithIt) {
+    // Without the handles the view owns, these callbacks would reach a freed view (the
+    // sanitizer build sees it).
+    settings.Variable(Settings::DragAndDrop).Value(true);
+    Frames(1);
+    tiles.push_back(std::make_unique<TileData>(99, TileType::Dot, 5));
+    TileData& tile = *tiles.back();
+    tile.Initialize({2, 2, 0});
+    tile.SetLocation(TileLocation::Board);
+    {
+        auto view = UIView_Tile::Create(context);
+        container->AddChild(view);
+        view->Initialize(tile);
+        tile.SetOpacity(0.2f, 0.5f, true, true);
+        tile.SetRotation({0, 0, 45}, 0.5f);
+        tile.SetShadow(TileShadow{{0.1f, -0.1f, 0}, {1.2f, 1.2f}}, 0.5f);
+        tile.IsInteractable(false);
+        view->OnPointerDown(view->Position());  // starts the long-press task
+        Frames(2);
+        view->RemoveFromParent();
+    }
+    Seconds(1.0);
+    tile.SetOpacity(1, 0.2f, true, true);
+    tile.IsSelected(true);
+    Seconds(0.5);
+    SUCCEED();
+}
+
 TEST_F(ViewsTileTest, OpacityFadesEveryPartAndTheRestoreBringsThemBack) {
     UIView_Tile& view = Add(TileType::Dot, 4, {4, 4, 0}, {});
     TileData& tile = *view.Tile();

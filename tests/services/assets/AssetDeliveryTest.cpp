@@ -74,7 +74,7 @@ TEST(Reachability, TheAdNetworksOfflineModeIsTheDevicesConnection) {
     AdNetworkSimulator network(clock, [&config]() -> const AdsSystemConfig& { return config; }, {});
     Reachability reachability;
     std::vector<bool> heard;
-    reachability.changed.Subscribe([&](bool online) { heard.push_back(online); });
+    Subscription sub1 = reachability.changed.SubscribeScoped([&](bool online) { heard.push_back(online); });
     network.SetMode(AdNetworkMode::Offline);  // before the flag is wired: taken over when it is
     network.SetReachability(&reachability);
     EXPECT_FALSE(reachability.HasInternet());
