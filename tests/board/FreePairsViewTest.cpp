@@ -206,7 +206,7 @@ TEST(FreePairsView, ATileThatASubscriberTakesDuringTheCheckIsNoLongerFree) {
         {{0, 0, 1}, {10, 0, 1}, {20, 0, 1}, {20, 0, 2}, {30, 0, 1}, {40, 0, 1}}, {f, f, g, h, g, h});
     board.CheckInteractableTiles();
     ASSERT_FALSE(board.Tiles[2].IsInteractable());
-    board.Tiles[2].OnInteractableStateChanged.Add(
+    const Subscription taker = board.Tiles[2].OnInteractableStateChanged.Subscribe(
         [&board] { board.Tiles[0].SetLocation(TileLocation::Stock); });
     board.MoveTilesToStock({&board.Tiles[3], &board.Tiles[5]});
     ASSERT_FALSE(board.Tiles[0].IsOnBoard());
