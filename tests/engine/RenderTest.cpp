@@ -183,6 +183,49 @@ TEST_F(RenderTest, FilePixelsAreKeptOnceAndDecodedAgainForANewRenderer) {
     EXPECT_FALSE(sprite->texture->HoldsPixels());
 }
 
+// A picture from a file that has gone undrawn for more than both a few frames and a second
+// is let go by the renderer and decoded again when it comes back; pictures made in memory,
+// and pictures still drawn however long a frame takes, stay.
+TEST_F(RenderTest, PicturesNotDrawnForAWhileAreLetGoAndComeBackTheSame) {
+    auto sprite = engine.GetAssets().LoadSprite("backgrounds/background_2", "gameplay_background");
+    ASSERT_TRUE(sprite && sprite->Valid());
+    auto picture = SpriteNode::Create("background", *sprite);
+    picture->SetSize({100, 100});
+    engine.GetScene().World().AddChild(picture);
+    auto square = Square(Color::White(), {10, 10}, {0, 0, 1});
+    Render();
+    const Rgba before = At(20, 20);
+    ASSERT_TRUE(sprite->texture->Uploaded());
+    ASSERT_TRUE(square->GetSprite()->texture->Uploaded());
+
+    engine.JumpClock(5);
+    Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "drawn in this frame, however long it took";
+
+    picture->SetVisible(false);
+    square->SetVisible(false);
+    for (long frame = 1; frame <= 3 * Renderer::kIdleFrames; ++frame)
+        Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "many frames, but within the second";
+    engine.JumpClock(Renderer::kIdleSeconds + 0.1);
+    Render();
+    EXPECT_FALSE(sprite->texture->Uploaded());
+    EXPECT_FALSE(sprite->texture->HoldsPixels());
+    EXPECT_TRUE(square->GetSprite()->texture->Uploaded()) << "made in memory: nothing could make it again";
+
+    picture->SetVisible(true);
+    Render();
+    picture->SetVisible(false);
+    engine.JumpClock(10);
+    for (long frame = 1; frame <= Renderer::kIdleFrames; ++frame)
+        Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "seconds, but not yet past the frames";
+    picture->SetVisible(true);
+    Render();
+    EXPECT_TRUE(sprite->texture->Uploaded());
+    ExpectColour(At(20, 20), before.r, before.g, before.b, 0);
+}
+
 // Only the header is read at load: a file that is no PNG is refused then, one whose body is
 // broken loads with its header's size and, when first drawn, draws nothing.
 TEST_F(RenderTest, ABrokenPngBodyDrawsNothingAndANonImageIsRefused) {
