@@ -88,6 +88,30 @@ SDL_Texture* CreateTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
+// A PNG decoded straight into a new texture, a band of rows at a time, so the picture is
+// held decoded only by the renderer; nullptr when the renderer or the file is of another
+// kind (the caller decodes it whole). The software renderer keeps the whole-surface path.
+SDL_Texture* UploadPngInBands(SDL_Renderer* renderer, const std::string& file, int width, int height) {
+    SDL_RendererInfo info;
+    if (!Image::ReadsPngBands() || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name) == "software")
+        return nullptr;
+    const auto end = info.texture_formats + info.num_texture_formats;
+    if (std::find(info.texture_formats, end, Uint32{SDL_PIXELFORMAT_RGBA32}) == end) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    int w = 0, h = 0;
+    const bool read = Image::ReadPngBands(file, w, h, [&](int firstRow, int rows, const uint8_t* pixels) {
+        if (w != width || h != height) return false;
+        const SDL_Rect rect{0, firstRow, width, rows};
+        return SDL_UpdateTexture(texture, &rect, pixels, width * 4) == 0;
+    });
+    if (read) return texture;
+    SDL_DestroyTexture(texture);
+    return nullptr;
+}
+
 }  // namespace
 
 Texture::Texture(std::unique_ptr<Native> native, std::string name, std::string file)
@@ -154,6 +178,13 @@ struct TextureAccess {
         if (!renderer) return nullptr;
         if (n.texture && n.owner == renderer) return n.texture;
         Invalidate(t);
+        if (!n.surface && !t._file.empty() &&
+            (n.texture = UploadPngInBands(renderer, t._file, t._width, t._height))) {
+            SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(n.texture, SDL_ScaleModeLinear);
+            n.owner = renderer;
+            return n.texture;
+        }
         if (!n.surface && !t._file.empty()) n.surface = Decode(t._file, t._name);
         if (!n.surface) return nullptr;
         n.texture = CreateTexture(renderer, n.surface);

@@ -252,6 +252,44 @@ TEST_F(RenderTest, ABrokenPngBodyDrawsNothingAndANonImageIsRefused) {
     std::filesystem::remove_all(dir);
 }
 
+// A window's renderer gets pictures a band of rows at a time: the same pixels a whole decode
+// gives, for every shipped picture; a broken file reads as a failure.
+TEST(PngBandsTest, ShippedPicturesReadAsAWholeDecodeAndABrokenFileFails) {
+    if (!Image::ReadsPngBands()) GTEST_SKIP() << "built without libpng";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MAHJONG_CONTENT_DIR "/art")) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string path = entry.path().string();
+        const std::optional<Image> whole = Image::LoadFile(path);
+        ASSERT_TRUE(whole) << path;
+        std::vector<uint8_t> banded;
+        int width = 0, height = 0, next = 0;
+        ASSERT_TRUE(Image::ReadPngBands(path, width, height, [&](int first, int rows, const uint8_t* pixels) {
+            EXPECT_EQ(first, next);
+            next += rows;
+            banded.insert(banded.end(), pixels, pixels + static_cast<std::size_t>(rows) * width * 4);
+            return true;
+        })) << path;
+        ASSERT_EQ(width, whole->Width());
+        ASSERT_EQ(height, whole->Height());
+        ASSERT_EQ(banded.size(), static_cast<std::size_t>(width) * height * 4);
+        EXPECT_TRUE(std::equal(banded.begin(), banded.end(), reinterpret_cast<const uint8_t*>(whole->Data())))
+            << path;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / ("bands_test_" + std::to_string(::getpid()) + ".png");
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   0,   0,   8,    0,    0,    0,    8, 8, 6, 0,  0,   0};
+    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    int width = 0, height = 0;
+    EXPECT_FALSE(
+        Image::ReadPngBands(broken.string(), width, height, [](int, int, const uint8_t*) { return true; }));
+    std::filesystem::remove(broken);
+}
+
 TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
     auto text = TextNode::Create("text", "Mahjong");
     text->SetFontSize(20);
