@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options, IClock* clock)
       _fonts(FontLocator(_options.fontDirectory)),
       _localization(&_assets),
       _audio(_assets, *_clock),
-      _renderer(_fonts) {
+      _renderer(_fonts, _clock) {
     if (_fakeClock) {
         if (_options.startUtcSeconds) _fakeClock->SetUtc(*_options.startUtcSeconds);
         if (_options.utcOffsetSeconds) _fakeClock->SetLocalOffset(*_options.utcOffsetSeconds);

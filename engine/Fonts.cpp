@@ -128,13 +128,39 @@ int Fonts::LineHeight(const std::string& file, int pixelSize) {
 }
 
 bool Fonts::Covers(const FontFace& face, std::string_view text) {
-    TTF_Font* font = Open(face, kCoverageSize, true).ttf;
-    if (!font) return false;
+    const FontFace resolved = Resolved(face);
+    Coverage& coverage = _coverage[resolved];
+    if (coverage.unavailable) return false;
+    TTF_Font* font = nullptr;
+    TTF_Font* opened = nullptr;
+    bool covered = true;
     for (char32_t c : DecodeUtf8(text)) {
         if (c < 0x20 || c == ' ' || c == 0x3000) continue;
-        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
+        auto known = coverage.provided.find(c);
+        if (known == coverage.provided.end()) {
+            // Coverage is the same at every size: any open size answers, else a small one
+            // opened for the question.
+            for (auto it = _fonts.lower_bound({resolved, 0});
+                 !font && it != _fonts.end() && it->first.first == resolved; ++it)
+                font = it->second->ttf;
+            if (!font && EnsureInit())
+                if (auto path = _locator.Find(resolved.file))
+                    font = opened = TTF_OpenFontIndex(path->string().c_str(), kCoverageSize, resolved.index);
+            if (!font) {
+                coverage.unavailable = true;
+                covered = false;
+                break;
+            }
+            known =
+                coverage.provided.emplace(c, TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0).first;
+        }
+        if (!known->second) {
+            covered = false;
+            break;
+        }
     }
-    return true;
+    if (opened) TTF_CloseFont(opened);
+    return covered;
 }
 
 std::optional<FontFace> Fonts::FaceFor(std::string_view text, const std::string& font) {

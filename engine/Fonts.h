@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,13 @@ private:
     std::string _language;
     std::map<std::pair<FontFace, int>, std::unique_ptr<Font>> _fonts;
     std::set<std::string> _missing;
+    // Characters asked of each face and its answer. A face opened only to answer them is
+    // closed again: a CJK face holds megabytes and no text may ever need it.
+    struct Coverage {
+        bool unavailable = false;  // the face cannot be found or opened
+        std::unordered_map<char32_t, bool> provided;
+    };
+    std::map<FontFace, Coverage> _coverage;
     std::set<FontFace> _announced;
     bool _warnedUncovered = false;
     bool _initialised = false;

@@ -3,6 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#ifdef MAHJONG_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 #include "base/Log.h"
 #include "engine/SdlInternal.h"
@@ -40,6 +46,82 @@ std::optional<Image> Image::LoadFile(const std::string& path) {
     if (image.Empty()) return std::nullopt;
     return image;
 }
+
+#ifdef MAHJONG_HAVE_LIBPNG
+
+namespace {
+
+constexpr int kBandRows = 32;
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// libpng's errors jump back to ReadPngBands, which reports them as a false; warnings (a
+// colour profile it dislikes) are no failure and are not printed.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool Image::ReadsPngBands() {
+    return true;
+}
+
+namespace {
+
+// Everything after libpng's jump point: a frame of its own, so no local of ReadPngBands'
+// is changed between setjmp and a jump (and none here needs unwinding).
+bool ReadRows(PngReader& reader, FILE* file, int& width, int& height, const Image::PngBand& band,
+              std::vector<uint8_t>& rows) {
+    png_init_io(reader.png, file);
+    png_read_info(reader.png, reader.info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(reader.png, reader.info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (depth != 8 || colour != PNG_COLOR_TYPE_RGBA || interlace != PNG_INTERLACE_NONE || w == 0 || h == 0 ||
+        w > (1u << 15) || h > (1u << 15))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    rows.resize(rowBytes * kBandRows);
+    for (int y = 0; y < height; y += kBandRows) {
+        const int count = std::min(kBandRows, height - y);
+        for (int r = 0; r < count; ++r)
+            png_read_row(reader.png, rows.data() + static_cast<std::size_t>(r) * rowBytes, nullptr);
+        if (!band(y, count, rows.data())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Image::ReadPngBands(const std::string& path, int& width, int& height, const PngBand& band) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    if (!reader.png) return false;
+    reader.info = png_create_info_struct(reader.png);
+    if (!reader.info) return false;
+    std::vector<uint8_t> rows;
+    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    return ReadRows(reader, file.get(), width, height, band, rows);
+}
+
+#else
+
+bool Image::ReadsPngBands() {
+    return false;
+}
+
+bool Image::ReadPngBands(const std::string&, int&, int&, const PngBand&) {
+    return false;
+}
+
+#endif
 
 namespace sdl {
 

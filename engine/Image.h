@@ -2,6 +2,7 @@
 // Pixels owned in memory: RGBA, 8 bits a channel, rows top to bottom without padding. What
 // the game paints at run time and what a frame read back from the renderer gives.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,16 @@ public:
     // PNG files; false or nullopt (logged) on failure.
     bool SavePng(const std::string& path) const;
     static std::optional<Image> LoadFile(const std::string& path);
+
+    // A band of rows of a PNG being read: the first row's index, the number of rows and their
+    // RGBA pixels (width * 4 bytes a row). Returns false to stop.
+    using PngBand = std::function<bool(int firstRow, int rows, const uint8_t* pixels)>;
+    // Reads an 8-bit RGBA, non-interlaced PNG (the game's art) a band of rows at a time, so the
+    // whole picture is never held decoded; the same pixels LoadFile gives. False for other
+    // PNGs, on a broken file, when a band stops it, or when the engine was built without
+    // libpng (ReadsPngBands).
+    static bool ReadPngBands(const std::string& path, int& width, int& height, const PngBand& band);
+    static bool ReadsPngBands();
 
 private:
     std::size_t Index(int x, int y) const {

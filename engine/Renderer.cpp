@@ -26,7 +26,8 @@ SDL_Window* sdl::Window(const Renderer& renderer) {
     return RendererAccess::Window(renderer);
 }
 
-Renderer::Renderer(Fonts& fonts) : _fonts(fonts), _sdl(std::make_unique<Native>()) {}
+Renderer::Renderer(Fonts& fonts, const IClock* clock)
+    : _fonts(fonts), _clock(clock), _sdl(std::make_unique<Native>()) {}
 
 bool Renderer::Headless() const {
     return _sdl->surface != nullptr;
@@ -148,7 +149,20 @@ void Renderer::Render(const Scene& scene, bool present) {
     // Text textures not drawn for a while are dropped.
     for (auto it = _text.begin(); it != _text.end();)
         it = _renders - it->second.lastUsed > 120 ? _text.erase(it) : std::next(it);
+    // So are the renderer's copies of pictures read from files once their screen has gone
+    // (the file has the pixels): several screens' backgrounds and atlases are not held at once.
+    _uploaded.erase(std::remove_if(_uploaded.begin(), _uploaded.end(),
+                                   [&](const std::weak_ptr<Texture>& weak) {
+                                       auto t = weak.lock();
+                                       return !t || sdl::ReleaseIdle(*t, _renders, kIdleFrames, Now(),
+                                                                     kIdleSeconds);
+                                   }),
+                    _uploaded.end());
     if (present) SDL_RenderPresent(_sdl->renderer);
+}
+
+double Renderer::Now() const {
+    return _clock ? _clock->RealtimeSeconds() : 0.0;
 }
 
 void Renderer::Flush() {
@@ -169,13 +183,8 @@ void Renderer::DrawQuad(Texture& texture, const Rect& src, const Quad& corners, 
     bool fresh = !sdl::UploadedTo(texture, _sdl->renderer);
     SDL_Texture* t = sdl::Upload(texture, _sdl->renderer);
     if (!t) return;
-    if (fresh) {
-        if (_uploaded.size() > 64)
-            _uploaded.erase(
-                std::remove_if(_uploaded.begin(), _uploaded.end(), [](const auto& w) { return w.expired(); }),
-                _uploaded.end());
-        _uploaded.push_back(texture.weak_from_this());
-    }
+    sdl::MarkDrawn(texture, _renders, Now());
+    if (fresh) _uploaded.push_back(texture.weak_from_this());
     if (t != _sdl->batchTexture) {
         Flush();
         _sdl->batchTexture = t;

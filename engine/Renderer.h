@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "engine/DrawContext.h"
 #include "engine/Fonts.h"
 #include "engine/Image.h"
@@ -18,7 +19,8 @@ namespace mahjong {
 
 class Renderer final : public DrawContext {
 public:
-    explicit Renderer(Fonts& fonts);
+    // clock: how long a picture has gone undrawn; without one, only frames count.
+    explicit Renderer(Fonts& fonts, const IClock* clock = nullptr);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -39,6 +41,11 @@ public:
     Image ReadPixels();
     long RenderCount() const { return _renders; }
 
+    // A picture read from a file that has been drawn in none of the last kIdleFrames frames
+    // nor for kIdleSeconds is let go by the renderer, and decoded again if drawn again.
+    static constexpr long kIdleFrames = 2;
+    static constexpr double kIdleSeconds = 1.0;
+
     void DrawQuad(Texture& texture, const Rect& src, const Quad& corners, const Color& color,
                   bool mirrorX = false) override;
     void DrawText(const std::string& text, const TextStyle& style, const Mat4& world,
@@ -46,6 +53,7 @@ public:
 
 private:
     void Flush();
+    double Now() const;
     void ReleaseTextures();
     Texture* TextTexture(const std::string& text, const TextStyle& style, int px);
     void DrawRuns(const std::vector<TextRun>& runs, const TextStyle& style, const Mat4& world,
@@ -62,6 +70,7 @@ private:
     friend struct RendererAccess;
 
     Fonts& _fonts;
+    const IClock* _clock;
     std::unique_ptr<Native> _sdl;
     Color _clear{0.1f, 0.12f, 0.14f, 1};
     const Camera* _camera = nullptr;

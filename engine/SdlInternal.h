@@ -25,6 +25,12 @@ std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string na
 SDL_Texture* Upload(Texture& texture, SDL_Renderer* renderer);
 bool UploadedTo(const Texture& texture, SDL_Renderer* renderer);
 void Invalidate(Texture& texture);
+// Remembers the frame, and the time, of the texture's last draw.
+void MarkDrawn(Texture& texture, long frame, double seconds);
+// Lets the renderer's copy of a picture read from a file go when it has been drawn in none
+// of the last idleFrames frames nor for idleSeconds (it is decoded again when next drawn);
+// true when it went.
+bool ReleaseIdle(Texture& texture, long frame, long idleFrames, double seconds, double idleSeconds);
 
 SDL_Window* Window(const Renderer& renderer);
 

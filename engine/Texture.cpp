@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/Log.h"
@@ -17,6 +18,8 @@ struct Texture::Native {
     SDL_Surface* surface = nullptr;  // RGBA32, until the renderer holds the pixels of a file
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
+    long lastDrawnFrame = 0;  // the renderer's count of frames, and its clock, when last drawn
+    double lastDrawnSeconds = 0;
 
     ~Native() {
         if (texture) SDL_DestroyTexture(texture);
@@ -63,6 +66,50 @@ std::optional<std::pair<int, int>> PngSize(const std::string& file) {
     constexpr uint32_t kLargest = 1u << 15;
     if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
     return std::pair<int, int>{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The renderer's texture of an RGBA32 surface. SDL_CreateTextureFromSurface converts the
+// pixels to the renderer's first format, a full copy of a picture held while it uploads;
+// a renderer that takes the surface's own format gets the pixels as they are. The software
+// renderer keeps its first format, since its blits differ between formats.
+SDL_Texture* CreateTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) != "software") {
+        const Uint32 format = surface->format->format;
+        const auto end = info.texture_formats + info.num_texture_formats;
+        if (std::find(info.texture_formats, end, format) != end) {
+            SDL_Texture* texture =
+                SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+            if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0)
+                return texture;
+            if (texture) SDL_DestroyTexture(texture);
+        }
+    }
+    return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+// A PNG decoded straight into a new texture, a band of rows at a time, so the picture is
+// held decoded only by the renderer; nullptr when the renderer or the file is of another
+// kind (the caller decodes it whole). The software renderer keeps the whole-surface path.
+SDL_Texture* UploadPngInBands(SDL_Renderer* renderer, const std::string& file, int width, int height) {
+    SDL_RendererInfo info;
+    if (!Image::ReadsPngBands() || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name) == "software")
+        return nullptr;
+    const auto end = info.texture_formats + info.num_texture_formats;
+    if (std::find(info.texture_formats, end, Uint32{SDL_PIXELFORMAT_RGBA32}) == end) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    int w = 0, h = 0;
+    const bool read = Image::ReadPngBands(file, w, h, [&](int firstRow, int rows, const uint8_t* pixels) {
+        if (w != width || h != height) return false;
+        const SDL_Rect rect{0, firstRow, width, rows};
+        return SDL_UpdateTexture(texture, &rect, pixels, width * 4) == 0;
+    });
+    if (read) return texture;
+    SDL_DestroyTexture(texture);
+    return nullptr;
 }
 
 }  // namespace
@@ -113,6 +160,10 @@ bool Texture::HoldsPixels() const {
     return _native->surface != nullptr;
 }
 
+bool Texture::Uploaded() const {
+    return _native->texture != nullptr;
+}
+
 namespace sdl {
 
 struct TextureAccess {
@@ -127,9 +178,16 @@ struct TextureAccess {
         if (!renderer) return nullptr;
         if (n.texture && n.owner == renderer) return n.texture;
         Invalidate(t);
+        if (!n.surface && !t._file.empty() &&
+            (n.texture = UploadPngInBands(renderer, t._file, t._width, t._height))) {
+            SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(n.texture, SDL_ScaleModeLinear);
+            n.owner = renderer;
+            return n.texture;
+        }
         if (!n.surface && !t._file.empty()) n.surface = Decode(t._file, t._name);
         if (!n.surface) return nullptr;
-        n.texture = SDL_CreateTextureFromSurface(renderer, n.surface);
+        n.texture = CreateTexture(renderer, n.surface);
         if (!n.texture) {
             Log::Error("Could not upload texture {}: {}", t._name, SDL_GetError());
             return nullptr;
@@ -148,6 +206,20 @@ struct TextureAccess {
 
     static bool UploadedTo(const Texture& t, SDL_Renderer* renderer) {
         return t._native->texture && t._native->owner == renderer;
+    }
+
+    static void MarkDrawn(Texture& t, long frame, double seconds) {
+        t._native->lastDrawnFrame = frame;
+        t._native->lastDrawnSeconds = seconds;
+    }
+
+    static bool ReleaseIdle(Texture& t, long frame, long idleFrames, double seconds, double idleSeconds) {
+        Texture::Native& n = *t._native;
+        if (!n.texture || t._file.empty()) return false;
+        if (frame - n.lastDrawnFrame <= idleFrames || seconds - n.lastDrawnSeconds <= idleSeconds)
+            return false;
+        Invalidate(t);
+        return true;
     }
 
     static void Invalidate(Texture& t) {
@@ -173,6 +245,14 @@ bool UploadedTo(const Texture& texture, SDL_Renderer* renderer) {
 
 void Invalidate(Texture& texture) {
     TextureAccess::Invalidate(texture);
+}
+
+void MarkDrawn(Texture& texture, long frame, double seconds) {
+    TextureAccess::MarkDrawn(texture, frame, seconds);
+}
+
+bool ReleaseIdle(Texture& texture, long frame, long idleFrames, double seconds, double idleSeconds) {
+    return TextureAccess::ReleaseIdle(texture, frame, idleFrames, seconds, idleSeconds);
 }
 
 }  // namespace sdl

@@ -1,7 +1,8 @@
 #pragma once
 // Pixels for the renderer, uploaded as a renderer texture on first draw. A PNG file is
 // decoded only then, and its pixels are let go once the renderer holds them, so a picture
-// is kept once; should the renderer change, the file is decoded again. Pixels made in memory stay, since
+// is kept once; should the renderer change, or let the texture go while it is not drawn,
+// the file is decoded again. Pixels made in memory stay, since
 // nothing else could make them again.
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     const std::string& Name() const { return _name; }
     // Decoded pixels held in memory besides what the renderer holds.
     bool HoldsPixels() const;
+    // Whether a renderer holds the pixels (a picture from a file is let go by the renderer
+    // once it has not been drawn for a while, and decoded again when next drawn).
+    bool Uploaded() const;
 
 private:
     friend struct sdl::TextureAccess;

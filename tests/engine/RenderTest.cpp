@@ -183,6 +183,49 @@ TEST_F(RenderTest, FilePixelsAreKeptOnceAndDecodedAgainForANewRenderer) {
     EXPECT_FALSE(sprite->texture->HoldsPixels());
 }
 
+// A picture from a file that has gone undrawn for more than both a few frames and a second
+// is let go by the renderer and decoded again when it comes back; pictures made in memory,
+// and pictures still drawn however long a frame takes, stay.
+TEST_F(RenderTest, PicturesNotDrawnForAWhileAreLetGoAndComeBackTheSame) {
+    auto sprite = engine.GetAssets().LoadSprite("backgrounds/background_2", "gameplay_background");
+    ASSERT_TRUE(sprite && sprite->Valid());
+    auto picture = SpriteNode::Create("background", *sprite);
+    picture->SetSize({100, 100});
+    engine.GetScene().World().AddChild(picture);
+    auto square = Square(Color::White(), {10, 10}, {0, 0, 1});
+    Render();
+    const Rgba before = At(20, 20);
+    ASSERT_TRUE(sprite->texture->Uploaded());
+    ASSERT_TRUE(square->GetSprite()->texture->Uploaded());
+
+    engine.JumpClock(5);
+    Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "drawn in this frame, however long it took";
+
+    picture->SetVisible(false);
+    square->SetVisible(false);
+    for (long frame = 1; frame <= 3 * Renderer::kIdleFrames; ++frame)
+        Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "many frames, but within the second";
+    engine.JumpClock(Renderer::kIdleSeconds + 0.1);
+    Render();
+    EXPECT_FALSE(sprite->texture->Uploaded());
+    EXPECT_FALSE(sprite->texture->HoldsPixels());
+    EXPECT_TRUE(square->GetSprite()->texture->Uploaded()) << "made in memory: nothing could make it again";
+
+    picture->SetVisible(true);
+    Render();
+    picture->SetVisible(false);
+    engine.JumpClock(10);
+    for (long frame = 1; frame <= Renderer::kIdleFrames; ++frame)
+        Render();
+    EXPECT_TRUE(sprite->texture->Uploaded()) << "seconds, but not yet past the frames";
+    picture->SetVisible(true);
+    Render();
+    EXPECT_TRUE(sprite->texture->Uploaded());
+    ExpectColour(At(20, 20), before.r, before.g, before.b, 0);
+}
+
 // Only the header is read at load: a file that is no PNG is refused then, one whose body is
 // broken loads with its header's size and, when first drawn, draws nothing.
 TEST_F(RenderTest, ABrokenPngBodyDrawsNothingAndANonImageIsRefused) {
@@ -207,6 +250,44 @@ TEST_F(RenderTest, ABrokenPngBodyDrawsNothingAndANonImageIsRefused) {
     ExpectColour(At(50, 50), 0, 0, 0, 0);
     EXPECT_FALSE(broken->HoldsPixels());
     std::filesystem::remove_all(dir);
+}
+
+// A window's renderer gets pictures a band of rows at a time: the same pixels a whole decode
+// gives, for every shipped picture; a broken file reads as a failure.
+TEST(PngBandsTest, ShippedPicturesReadAsAWholeDecodeAndABrokenFileFails) {
+    if (!Image::ReadsPngBands()) GTEST_SKIP() << "built without libpng";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MAHJONG_CONTENT_DIR "/art")) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string path = entry.path().string();
+        const std::optional<Image> whole = Image::LoadFile(path);
+        ASSERT_TRUE(whole) << path;
+        std::vector<uint8_t> banded;
+        int width = 0, height = 0, next = 0;
+        ASSERT_TRUE(Image::ReadPngBands(path, width, height, [&](int first, int rows, const uint8_t* pixels) {
+            EXPECT_EQ(first, next);
+            next += rows;
+            banded.insert(banded.end(), pixels, pixels + static_cast<std::size_t>(rows) * width * 4);
+            return true;
+        })) << path;
+        ASSERT_EQ(width, whole->Width());
+        ASSERT_EQ(height, whole->Height());
+        ASSERT_EQ(banded.size(), static_cast<std::size_t>(width) * height * 4);
+        EXPECT_TRUE(std::equal(banded.begin(), banded.end(), reinterpret_cast<const uint8_t*>(whole->Data())))
+            << path;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / ("bands_test_" + std::to_string(::getpid()) + ".png");
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   0,   0,   8,    0,    0,    0,    8, 8, 6, 0,  0,   0};
+    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    int width = 0, height = 0;
+    EXPECT_FALSE(
+        Image::ReadPngBands(broken.string(), width, height, [](int, int, const uint8_t*) { return true; }));
+    std::filesystem::remove(broken);
 }
 
 TEST_F(RenderTest, TextIsDrawnAndScreenshotsAreWritten) {
