@@ -114,7 +114,8 @@ BoardData Board(std::mt19937& rng, const std::vector<GridPos>& layout) {
     return board;
 }
 
-std::vector<GridPos> StuckLayout(std::mt19937& rng) {
+// One stack beside a row of open tiles: play gets stuck once the row is gone.
+std::vector<GridPos> OneStackLayout(std::mt19937& rng) {
     std::vector<GridPos> layout;
     const int height = std::uniform_int_distribution<int>(2, 12)(rng);
     for (int layer = 1; layer <= height; ++layer)
@@ -127,7 +128,7 @@ std::vector<GridPos> StuckLayout(std::mt19937& rng) {
 std::vector<GridPos> CaseLayout(int c, std::mt19937& rng) {
     if (c % 10 == 0) return testlayouts::Pyramid144();
     if (c % 10 == 1) return testlayouts::Pyramid36();
-    if (c % 10 == 2) return StuckLayout(rng);
+    if (c % 10 == 2) return OneStackLayout(rng);
     testlayouts::RandomLayoutOptions options;
     options.maxTiles = std::uniform_int_distribution<int>(4, 120)(rng);
     options.maxLayers = std::uniform_int_distribution<int>(1, 6)(rng);
