@@ -148,6 +148,43 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
     return true;
 }
 
+void FreedomCache::CopyFrom(const FreedomCache& source, const std::vector<TileData>& from,
+                            std::vector<TileData>& to) {
+    if (!source.Current(from) || to.size() != from.size() || !_grid.Build(to)) return;
+    if (!_log) _log = std::make_shared<TileChangeLog>();
+    _log->changed.clear();
+    _log->changed.reserve(to.size());
+    _log->lost = false;
+    for (TileData& t : to)
+        t._changes.Watch(_log);
+    _data = to.data();
+    _seen = source._seen;
+    _free = source._free;
+    _frozen = source._frozen;
+    _unstable = source._unstable;
+    for (Bits* bits : {&_logged, &_marked, &_scratch})
+        bits->assign(_free.size(), 0);
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const TileData& t = to[i];
+        Seen& seen = _seen[i];
+        if (seen.onBoard && seen.topFree) {
+            seen.unstable = true;
+            SetBit(_unstable, i, true);
+        }
+        seen.topFree = t.TopFree();
+        seen.leftFree = t.LeftFree();
+        seen.rightFree = t.RightFree();
+        seen.interactable = t.IsInteractable();
+    }
+    _classes = source._classes;
+    _counted = source._counted;
+    _classCounts = source._classCounts;
+    std::copy(std::begin(source._pairs), std::end(source._pairs), std::begin(_pairs));
+    _freeCount = source._freeCount;
+    _upperOnBoard = source._upperOnBoard;
+    _valid = true;
+}
+
 bool FreedomCache::Recompute(std::vector<TileData>& tiles) {
     if (!_grid.Build(tiles)) {
         _valid = false;
