@@ -150,7 +150,8 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
 
 void FreedomCache::CopyFrom(const FreedomCache& source, const std::vector<TileData>& from,
                             std::vector<TileData>& to) {
-    if (!source.Current(from) || to.size() != from.size() || !_grid.Build(to)) return;
+    if (!source.Current(from) || to.size() != from.size()) return;
+    _grid.CopyFrom(source._grid);
     if (!_log) _log = std::make_shared<TileChangeLog>();
     _log->changed.clear();
     _log->changed.reserve(to.size());
@@ -287,6 +288,12 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
             return;
         }
         const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        // An unchanged tile whose flags the rule left as they were is as recorded.
+        if (!changed && !unstable && !seen.unstable && t.TopFree() == seen.topFree &&
+            t.LeftFree() == seen.leftFree && t.RightFree() == seen.rightFree &&
+            t.IsInteractable() == seen.interactable) {
+            return;
+        }
         Record(i, t, unstable);
     });
     std::fill(_logged.begin(), _logged.end(), 0);
