@@ -169,8 +169,15 @@ private:
     // Takes from the log the tiles that are as recorded (their notes come from the flags the
     // cache set itself), so that the view stays current. _data must be the list.
     void TakeOwnNotes();
+    // The rule on a board tile; notes whether the tile's interactable flag has subscribers,
+    // which could change any tile while the rule runs.
+    bool Apply(TileData& t) {
+        _listened = _listened || t.OnInteractableStateChanged.Count() != 0;
+        return _grid.Apply(t);
+    }
 
     bool _valid = false;
+    bool _listened = false;           // a tile the rule ran on since the last TakeOwnNotes had subscribers
     const TileData* _data = nullptr;  // the list the cache watches
     std::shared_ptr<TileChangeLog> _log;
     FreedomGrid _grid;
