@@ -77,6 +77,7 @@ BoardData::BoardData(const BoardData& boardData)
     Tiles.reserve(boardData.Tiles.size());
     for (const TileData& tile : boardData.Tiles)
         Tiles.emplace_back(tile);
+    _rules.freedom.CopyFrom(boardData._rules.freedom, boardData.Tiles, Tiles);
 }
 
 std::vector<TileData*> BoardData::BoardTiles() {

@@ -53,12 +53,16 @@ void FreedomCache::TakeOwnNotes() {
     const auto base = reinterpret_cast<std::uintptr_t>(_data);
     const std::size_t bytes = _seen.size() * sizeof(TileData);
     // A tile that a subscriber changed after its flags were set, or an unstable one, stays
-    // in the log for the next call.
+    // in the log for the next call. Without a subscriber every note is of flags the cache
+    // set and recorded just now, so only the unstable tiles are not as recorded.
+    const bool listened = _listened;
+    _listened = false;
     std::vector<TileData*>& changed = _log->changed;
     std::size_t kept = 0;
     for (TileData* t : changed) {
         const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(t) - base;
-        if (offset < bytes && Same(*t, _seen[offset / sizeof(TileData)])) {
+        const std::size_t i = offset / sizeof(TileData);
+        if (offset < bytes && (listened ? Same(*t, _seen[i]) : !((_unstable[i / 64] >> (i % 64)) & 1))) {
             t->_changes.Taken();
         } else {
             changed[kept++] = t;
@@ -140,12 +144,50 @@ bool FreedomCache::Full(std::vector<TileData>& tiles) {
     _upperOnBoard = 0;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         TileData& t = tiles[i];
-        const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        const bool unstable = t.IsOnBoard() && Apply(t);
         Record(i, t, unstable);
     }
     TakeOwnNotes();
     _valid = true;
     return true;
+}
+
+void FreedomCache::CopyFrom(const FreedomCache& source, const std::vector<TileData>& from,
+                            std::vector<TileData>& to) {
+    if (!source.Current(from) || to.size() != from.size()) return;
+    _grid.CopyFrom(source._grid);
+    if (!_log) _log = std::make_shared<TileChangeLog>();
+    _log->changed.clear();
+    _log->changed.reserve(to.size());
+    _log->lost = false;
+    for (TileData& t : to)
+        t._changes.Watch(_log);
+    _data = to.data();
+    _seen = source._seen;
+    _free = source._free;
+    _frozen = source._frozen;
+    _unstable = source._unstable;
+    for (Bits* bits : {&_logged, &_marked, &_scratch})
+        bits->assign(_free.size(), 0);
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const TileData& t = to[i];
+        Seen& seen = _seen[i];
+        if (seen.onBoard && seen.topFree) {
+            seen.unstable = true;
+            SetBit(_unstable, i, true);
+        }
+        seen.topFree = t.TopFree();
+        seen.leftFree = t.LeftFree();
+        seen.rightFree = t.RightFree();
+        seen.interactable = t.IsInteractable();
+    }
+    _classes = source._classes;
+    _counted = source._counted;
+    _classCounts = source._classCounts;
+    std::copy(std::begin(source._pairs), std::end(source._pairs), std::begin(_pairs));
+    _freeCount = source._freeCount;
+    _upperOnBoard = source._upperOnBoard;
+    _valid = true;
 }
 
 bool FreedomCache::Recompute(std::vector<TileData>& tiles) {
@@ -157,7 +199,7 @@ bool FreedomCache::Recompute(std::vector<TileData>& tiles) {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         TileData& t = tiles[i];
         if (!t.IsOnBoard() && !_seen[i].onBoard) continue;
-        const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        const bool unstable = t.IsOnBoard() && Apply(t);
         Record(i, t, unstable);
     }
     TakeOwnNotes();
@@ -249,7 +291,13 @@ bool FreedomCache::Check(std::vector<TileData>& tiles, bool thawFirst) {
             _grid.Covered(t.GridPosition())) {
             return;
         }
-        const bool unstable = t.IsOnBoard() && _grid.Apply(t);
+        const bool unstable = t.IsOnBoard() && Apply(t);
+        // An unchanged tile whose flags the rule left as they were is as recorded.
+        if (!changed && !unstable && !seen.unstable && t.TopFree() == seen.topFree &&
+            t.LeftFree() == seen.leftFree && t.RightFree() == seen.rightFree &&
+            t.IsInteractable() == seen.interactable) {
+            return;
+        }
         Record(i, t, unstable);
     });
     std::fill(_logged.begin(), _logged.end(), 0);

@@ -38,6 +38,14 @@ public:
     // of tiles does; that happens whatever the result.
     bool Check(std::vector<TileData>& tiles, bool thawFirst = false);
 
+    // For a cache that has seen nothing yet: takes over what source, the cache of `from`,
+    // knows, for `to`, a copy of that list made just now. Tile copies start unwatched and
+    // without side and top flags, so the tiles that were top-free (or unstable) are noted
+    // as unstable and the first check recomputes them; every other board tile is covered
+    // and already has the flags the rule would give it. Nothing is taken over unless the
+    // source is current; the first check then recomputes every tile.
+    void CopyFrom(const FreedomCache& source, const std::vector<TileData>& from, std::vector<TileData>& to);
+
     // Calls visit(index), in Tiles order, for every tile of the list that is on the board,
     // interactable and not a floating item, and maybe for a few other tiles (callers test
     // each). False, visiting nothing, when the cache cannot tell; callers then scan.
@@ -161,8 +169,15 @@ private:
     // Takes from the log the tiles that are as recorded (their notes come from the flags the
     // cache set itself), so that the view stays current. _data must be the list.
     void TakeOwnNotes();
+    // The rule on a board tile; notes whether the tile's interactable flag has subscribers,
+    // which could change any tile while the rule runs.
+    bool Apply(TileData& t) {
+        _listened = _listened || t.OnInteractableStateChanged.Count() != 0;
+        return _grid.Apply(t);
+    }
 
     bool _valid = false;
+    bool _listened = false;           // a tile the rule ran on since the last TakeOwnNotes had subscribers
     const TileData* _data = nullptr;  // the list the cache watches
     std::shared_ptr<TileChangeLog> _log;
     FreedomGrid _grid;

@@ -89,6 +89,32 @@ bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
     return true;
 }
 
+void FreedomGrid::CopyFrom(const FreedomGrid& other) {
+    _columnOrigin = other._columnOrigin;
+    _rowOrigin = other._rowOrigin;
+    _layerOrigin = other._layerOrigin;
+    _rows = other._rows;
+    _layers = other._layers;
+    _occupied = other._occupied;
+    _above = other._above;
+    const std::size_t cells = _occupied.size() * 64;
+    if (cells > _tileAtSize) {
+        _tileAt.reset(new uint32_t[cells]);
+        _tileAtSize = cells;
+    }
+    // Only the cells of occupied bits are ever read.
+    for (std::size_t row = 0; row < _occupied.size(); ++row) {
+        for (uint64_t bits = _occupied[row]; bits; bits &= bits - 1) {
+            const std::size_t at = row * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            _tileAt[at] = other._tileAt[at];
+        }
+    }
+    _idBitmap = other._idBitmap;
+    _idOrigin = other._idOrigin;
+    _ids = other._ids;
+    _sortedIds = other._sortedIds;
+}
+
 bool FreedomGrid::TakeId(int32_t id) {
     const int64_t offset = int64_t{id} - _idOrigin;
     if (offset < 0 || offset >= static_cast<int64_t>(_ids.size()) * 64) return false;

@@ -20,6 +20,8 @@ public:
     // id (a blocker is never a tile with the tested tile's id) or one position, a board
     // wider than the grid holds, or more tiles than it can index.
     bool Build(const std::vector<TileData>& tiles);
+    // The grid of another list of the same tiles at the same indexes (a copy of the list).
+    void CopyFrom(const FreedomGrid& other);
 
     // The tile at index `index` of the list, with this id, joins the board at the
     // position. False when the grid cannot hold it exactly (outside the grid, position or

@@ -219,3 +219,61 @@ TEST(FreePairsView, ATileThatASubscriberTakesDuringTheCheckIsNoLongerFree) {
 
 }  // namespace
 }  // namespace mahjong
+
+namespace mahjong {
+namespace {
+
+std::vector<std::size_t> Indexes(const BoardData& board, const std::vector<TileData*>& tiles) {
+    std::vector<std::size_t> at;
+    for (const TileData* t : tiles)
+        at.push_back(static_cast<std::size_t>(t - board.Tiles.data()));
+    return at;
+}
+
+// A copy of a checked board takes the board's cache along; its hints, removals (thawing
+// included) and flags must be those of the literal rule on a copy, which starts from scratch.
+TEST(FreePairsView, ACopyOfACheckedBoardPlaysAsTheLiteralRulesOnACopy) {
+#ifdef NDEBUG
+    const int cases = 120;
+#else
+    const int cases = 30;
+#endif
+    for (int c = 0; c < cases; ++c) {
+        std::mt19937 rng(static_cast<uint32_t>(1000 + c));
+        BoardData board = Board(rng, CaseLayout(c, rng));
+        // Tutorial tiles stay interactable: the rule sets them again on every pass.
+        for (TileData& t : board.Tiles)
+            t.IsTutorial(std::uniform_int_distribution<int>(0, 99)(rng) < 3);
+        board.CheckInteractableTiles();
+        DefaultRandom play(static_cast<uint32_t>(c));
+        for (int step = 0; step < 80; ++step) {
+            const std::string at = "case " + std::to_string(c) + " step " + std::to_string(step);
+            BoardData copy(board);
+            BoardData literal(board);
+            for (int move = 0; move < 3; ++move) {
+                DefaultRandom a(static_cast<uint32_t>(step * 3 + move));
+                DefaultRandom b(static_cast<uint32_t>(step * 3 + move));
+                const std::vector<TileData*> pair = copy.HintMove(false, -1, false, a);
+                const std::vector<TileData*> expected = reference::HintMove(literal, false, -1, false, b);
+                ASSERT_EQ(Indexes(copy, pair), Indexes(literal, expected)) << at << " move " << move;
+                copy.MoveTilesToStock(pair);
+                reference::MoveTilesToStock(literal, expected);
+                for (std::size_t i = 0; i < copy.Tiles.size(); ++i) {
+                    const TileData& t = copy.Tiles[i];
+                    const TileData& u = literal.Tiles[i];
+                    ASSERT_TRUE(t.Location() == u.Location() && t.TopFree() == u.TopFree() &&
+                                t.LeftFree() == u.LeftFree() && t.RightFree() == u.RightFree() &&
+                                t.IsInteractable() == u.IsInteractable() &&
+                                t.FreezeValue() == u.FreezeValue())
+                        << at << " move " << move << " tile " << i;
+                }
+            }
+            const std::vector<TileData*> pair = board.HintMove(false, -1, false, play);
+            if (pair.empty()) break;
+            board.MoveTilesToStock(pair);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mahjong
