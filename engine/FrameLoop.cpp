@@ -10,16 +10,12 @@ FrameLoop::FrameLoop(const IClock& clock, Dispatcher& dispatcher, TaskRunner& ta
     : _clock(clock), _dispatcher(dispatcher), _tasks(tasks), _tweens(tweens), _hooks(new Hooks) {}
 
 FrameLoop::~FrameLoop() {
-    std::vector<Entry> hooks = std::move(_hooks->entries);
-    _hooks->entries.clear();
-    _hooks->Retire();
+    _hooks->Close();
 }
 
 Subscription FrameLoop::Add(Hook hook, Phase phase) {
     if (!hook) return {};
-    const uint64_t id = _hooks->nextId++;
-    _hooks->entries.push_back({id, std::move(hook), phase});
-    return _hooks->Hand(id);
+    return _hooks->Add(Slot{std::move(hook), phase});
 }
 
 Subscription FrameLoop::AddUpdate(Hook hook) {
@@ -49,7 +45,7 @@ void FrameLoop::RunPhase(Phase phase, const char* name) {
     std::vector<Entry>& hooks = _hooks->entries;
     size_t count = hooks.size();  // hooks added now start next frame
     for (size_t i = 0; i < count; ++i)
-        if (hooks[i].phase == phase && hooks[i].hook) Guarded(name, Hook(hooks[i].hook));
+        if (hooks[i].value.phase == phase && hooks[i].value.hook) Guarded(name, Hook(hooks[i].value.hook));
 }
 
 void FrameLoop::RunUpdate() {
@@ -68,7 +64,7 @@ void FrameLoop::RunUpdate() {
     Guarded("tweens", [this] { _tweens.Step(DeltaTime()); });
     RunPhase(Phase::Late, "late update");
     std::vector<Entry>& hooks = _hooks->entries;
-    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Entry& e) { return !e.hook; }),
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Entry& e) { return !e.value.hook; }),
                 hooks.end());
 }
 

@@ -19,6 +19,7 @@
 
 #include "base/Clock.h"
 #include "base/Dispatcher.h"
+#include "base/SubscriptionList.h"
 #include "engine/Task.h"
 #include "engine/TweenManager.h"
 
@@ -58,21 +59,17 @@ public:
 
 private:
     enum class Phase { Update, Late, Second };
-    struct Entry {
-        uint64_t id;
+    struct Slot {
         Hook hook;
         Phase phase;
     };
-    struct Hooks final : SubscriptionSource {
-        std::vector<Entry> entries;
-        uint64_t nextId = 1;
-        using SubscriptionSource::Hand;
-        using SubscriptionSource::Retire;
+    struct Hooks final : SubscriptionList<Slot> {
         void Remove(uint64_t id) override {
             for (auto& e : entries)
-                if (e.id == id) e.hook = nullptr;  // swept after the current update
+                if (e.id == id) e.value.hook = nullptr;  // swept after the current update
         }
     };
+    using Entry = Hooks::Entry;
     Subscription Add(Hook hook, Phase phase);
     void RunPhase(Phase phase, const char* name);
 

@@ -24,25 +24,16 @@ void Input::Scroll(float delta, Vec2 screen) {
 }
 
 Input::~Input() {
-    _blockers->entries.clear();
-    _blockers->Retire();
+    _blockers->Close();
 }
 
 Subscription Input::AddBlocker(std::function<bool()> condition) {
-    const uint64_t id = _blockers->nextId++;
-    _blockers->entries.emplace_back(id, std::move(condition));
-    return _blockers->Hand(id);
-}
-
-void Input::Blockers::Remove(uint64_t id) {
-    entries.erase(
-        std::remove_if(entries.begin(), entries.end(), [id](const auto& b) { return b.first == id; }),
-        entries.end());
+    return _blockers->Add(std::move(condition));
 }
 
 bool Input::Blocked() const {
     for (const auto& b : _blockers->entries)
-        if (b.second && b.second()) return true;
+        if (b.value && b.value()) return true;
     return false;
 }
 

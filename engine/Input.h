@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "base/Subscription.h"
+#include "base/SubscriptionList.h"
 #include "engine/Scene.h"
 
 namespace mahjong {
@@ -100,13 +100,7 @@ private:
     std::unique_ptr<Press> _press;
     float _scroll = 0, _pendingScroll = 0;
     Vec2 _scrollAt;
-    struct Blockers final : SubscriptionSource {
-        std::vector<std::pair<uint64_t, std::function<bool()>>> entries;
-        uint64_t nextId = 1;
-        using SubscriptionSource::Hand;
-        using SubscriptionSource::Retire;
-        void Remove(uint64_t id) override;
-    };
+    using Blockers = SubscriptionList<std::function<bool()>>;
     Blockers* _blockers;
 };
 

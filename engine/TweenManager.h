@@ -3,8 +3,13 @@
 // scale, rotation (local Euler degrees, each angle interpolated from its current value),
 // colour, alpha, plain values, paths and punches.
 //
-// Every node tween targets its node (for KillTweensOf / IsTweening) and stops quietly when
-// the node is destroyed. Tweens made during a step start on the next step.
+// Every node tween targets its node (for KillTweensOf / IsTweening) and, once the node is
+// destroyed, ends on its next step without completing (OnComplete never runs; OnKill does).
+// That is what lets a screen's OnComplete capture the screen: its nodes go with it (a
+// screen's root leaves the scene in its destructor and nothing else holds them). A tween on
+// a node that may outlive the object its callbacks touch, a plain-value tween, or one with
+// an OnKill that touches its owner, is held by that owner in a ScopedTween, which abandons
+// it with no callback at all. Tweens made during a step start on the next step.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "app/core/CallbackList.h"
 #include "app/core/FrameUpdaters.h"
 #include "base/Clock.h"
+#include "base/SubscriptionList.h"
 
 namespace mahjong {
 
@@ -21,23 +22,16 @@ public:
     // Runs `action` on the first frame at least `seconds` after now (never inside this call),
     // unless the handle goes first: dropping it calls the action off.
     [[nodiscard]] Subscription After(double seconds, std::function<void()> action);
-    size_t Pending() const { return _state->calls.size(); }
+    size_t Pending() const { return _state->entries.size(); }
 
     void Tick();
 
 private:
     struct Call {
-        uint64_t id;
         double due;
         std::function<void()> action;
     };
-    struct State final : SubscriptionSource {
-        std::vector<Call> calls;
-        uint64_t nextId = 1;
-        using SubscriptionSource::Hand;
-        using SubscriptionSource::Retire;
-        void Remove(uint64_t id) override;
-    };
+    using State = SubscriptionList<Call>;
 
     const IClock& _clock;
     State* _state;

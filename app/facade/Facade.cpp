@@ -7,14 +7,7 @@ namespace mahjong {
 Facade::Facade() : _lazy(new LazyCalls) {}
 
 Facade::~Facade() {
-    std::vector<LazyCall> calls = std::move(_lazy->calls);
-    _lazy->calls.clear();
-    _lazy->Retire();
-}
-
-void Facade::LazyCalls::Remove(uint64_t id) {
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [id](const LazyCall& c) { return c.id == id; }),
-                calls.end());
+    _lazy->Close();
 }
 
 void Facade::RegisterCommand(const std::string& command, CommandHandler handler, const void* owner) {
@@ -23,15 +16,14 @@ void Facade::RegisterCommand(const std::string& command, CommandHandler handler,
     // Answer waiting lazy calls for this command in the order they were asked, each looked
     // up again: an answer may call off the ones after it.
     std::vector<uint64_t> ready;
-    for (const LazyCall& call : _lazy->calls) {
-        if (call.command == command) ready.push_back(call.id);
+    for (const LazyCalls::Entry& call : _lazy->entries) {
+        if (call.value.command == command) ready.push_back(call.id);
     }
     for (uint64_t id : ready) {
-        auto& calls = _lazy->calls;
-        auto it = std::find_if(calls.begin(), calls.end(), [id](const LazyCall& c) { return c.id == id; });
-        if (it == calls.end()) continue;
-        LazyCall call = std::move(*it);
-        calls.erase(it);
+        LazyCall* waiting = _lazy->Find(id);
+        if (!waiting) continue;
+        LazyCall call = std::move(*waiting);
+        _lazy->Remove(id);
         call.callback(Run(call.command, call.argument));
     }
 }
@@ -68,9 +60,7 @@ Subscription Facade::RunLazy(std::string_view command, std::any argument,
         callback(Run(command, argument));
         return {};
     }
-    const uint64_t id = _lazy->nextId++;
-    _lazy->calls.push_back(LazyCall{id, std::string(command), std::move(argument), std::move(callback)});
-    return _lazy->Hand(id);
+    return _lazy->Add(LazyCall{std::string(command), std::move(argument), std::move(callback)});
 }
 
 Subscription Facade::AddSubscriber(const std::string& event, ServiceEventCallback callback) {

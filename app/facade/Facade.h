@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/CallbackList.h"
+#include "base/SubscriptionList.h"
 
 namespace mahjong {
 
@@ -65,7 +66,7 @@ public:
     }
     [[nodiscard]] Subscription RunLazy(std::string_view command, std::any argument,
                                        std::function<void(const CommandResult&)> callback);
-    size_t PendingLazyCount() const { return _lazy->calls.size(); }
+    size_t PendingLazyCount() const { return _lazy->entries.size(); }
 
     // Service events; the subscriber hears them while the handle lives.
     [[nodiscard]] Subscription AddSubscriber(const std::string& event, ServiceEventCallback callback);
@@ -80,18 +81,11 @@ private:
         const void* owner;
     };
     struct LazyCall {
-        uint64_t id;
         std::string command;
         std::any argument;
         std::function<void(const CommandResult&)> callback;
     };
-    struct LazyCalls final : SubscriptionSource {
-        std::vector<LazyCall> calls;
-        uint64_t nextId = 1;
-        using SubscriptionSource::Hand;
-        using SubscriptionSource::Retire;
-        void Remove(uint64_t id) override;
-    };
+    using LazyCalls = SubscriptionList<LazyCall>;
 
     std::vector<Registration> _commands;
     LazyCalls* _lazy;

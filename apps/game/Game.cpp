@@ -257,7 +257,9 @@ Game::Game(Engine& engine, const std::filesystem::path& dataDir, bool testDevice
       _groveDelivery(
           _reachability,
           [&engine](const std::string& address) { return LoadExpansionPicture(engine.GetAssets(), address); },
-          [&engine](double seconds, std::function<void()> fn) { engine.Tasks().DelayedCall(seconds, std::move(fn)); }),
+          [this](double seconds, std::function<void()> fn) {
+              return _adsContext.delayedCalls.After(seconds, std::move(fn));
+          }),
       _groveScreens({_shell.screens, _core, _game.boardManager, _game.gameplayManager, _grove, _groveLayout,
                      _rewards.rewardsHandler, _shell.homeScreen, engine.Haptics(), _hud.win, &_reachability}) {
     _shell.screens.Add(_specialOfferView);

@@ -277,9 +277,7 @@ void HarmonyGroveHandler::LoadNext() {
             continue;
         }
         _loading = true;
-        std::weak_ptr<bool> alive = _alive;
-        _links.delivery->Fetch("textures/" + load.id, [this, alive, load](ExpansionPicturePtr texture) {
-            if (alive.expired()) return;
+        _fetch = _links.delivery->Fetch("textures/" + load.id, [this, load](ExpansionPicturePtr texture) {
             if (texture) _pictures[load.id] = texture;
             _loading = false;
             if (load.done) load.done(texture);

@@ -42,7 +42,6 @@ public:
     HarmonyGroveHandler(Dispatcher& dispatcher, const HarmonyGroveConfigVariable_Configurable& config,
                         const HarmonyGroveFlowConfigVariable_Configurable& flowConfig,
                         IntVariable& playerLevelVariable, std::map<int, std::vector<std::string>> areas);
-    ~HarmonyGroveHandler() override { *_alive = false; }
     HarmonyGroveHandler(const HarmonyGroveHandler&) = delete;
     HarmonyGroveHandler& operator=(const HarmonyGroveHandler&) = delete;
 
@@ -156,7 +155,8 @@ private:
     std::map<std::string, ExpansionPicturePtr> _pictures;
     std::vector<Load> _loads;
     bool _loading = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The fetch under way; last, so the handler's going calls its answer off first.
+    Subscription _fetch;
 };
 
 }  // namespace mahjong

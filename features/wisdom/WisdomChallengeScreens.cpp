@@ -984,7 +984,7 @@ void UIView_WisdomResultScreen::Update() {
     const float fill = DuplicatesFill(duplicates, forReward);
     _fill->SetLocalScale(Vec3{std::max(0.01f, DuplicatesFill(duplicates - 1, forReward)), 1, 1});
     _host.GetEngine().Tweens().Scale(_fill, Vec3{std::max(0.01f, fill), 1, 1}, 0.5f);
-    _host.GetEngine().Tasks().DelayedCall(
+    _countStep = _host.GetEngine().Tasks().DelayedCall(
         0.5, [this, duplicates, forReward] { _count->SetText(DuplicatesText(duplicates, forReward)); });
 }
 

@@ -304,6 +304,7 @@ private:
     SpriteNode::Ptr _fill;
     UILabel::Ptr _count;
     int _shownFor = -1;
+    ScopedTask<> _countStep;  // the count's step up after the bar has filled
 };
 
 // Every wisdom screen, built on the shell's host, and their wiring into the win screen,

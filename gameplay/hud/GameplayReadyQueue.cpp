@@ -21,7 +21,7 @@ void GameplayReadyQueue::Enable() {
         UISystem& ui = _core.uiSystem;
         if (state != &ui.EmptyPopup() || !ui.IsShown(_core.gameplayState)) return;
         // Out of the event: the system is still in its transition.
-        _tasks.DelayedCall(0, [this] {
+        _activate = _tasks.DelayedCall(0, [this] {
             if (_core.uiSystem.IsCurrent(_core.uiSystem.EmptyPopup())) _core.gameplayState.Activate();
         });
     }));
@@ -30,6 +30,7 @@ void GameplayReadyQueue::Enable() {
 void GameplayReadyQueue::Disable() {
     _subscriptions.clear();
     _routine.Cancel();
+    _activate.Cancel();
 }
 
 Task<> GameplayReadyQueue::WaitUnpaused() {

@@ -51,6 +51,7 @@ private:
     TaskRunner& _tasks;
     std::vector<Subscription> _subscriptions;
     Task<> _routine;
+    ScopedTask<> _activate;  // the gameplay state's return, one frame after the last popup
 };
 
 }  // namespace mahjong

@@ -1,4 +1,5 @@
 #include "base/Subscription.h"
+#include "base/SubscriptionList.h"
 
 #include <memory>
 #include <set>
@@ -102,6 +103,22 @@ TEST(DispatcherLane, ALaneMayOutliveItsDispatcher) {
     }
     EXPECT_FALSE(lane.Active());
     lane.Reset();
+}
+
+// The shared list state: entries in order, handles that erase them, and a close that lets
+// an entry holding a handle of the same list go safely.
+TEST(SubscriptionList, AddsFindsRemovesAndClosesOverItsOwnHandles) {
+    auto* list = new SubscriptionList<Subscription>;
+    Subscription first = list->Add(Subscription());
+    Subscription second = list->Add(Subscription());
+    EXPECT_EQ(second.Id(), first.Id() + 1);
+    second.Reset();
+    EXPECT_EQ(list->Find(second.Id()), nullptr);
+    ASSERT_NE(list->Find(first.Id()), nullptr);
+    *list->Find(first.Id()) = list->Add(Subscription());  // an entry that holds the list's own handle
+    ASSERT_EQ(list->entries.size(), 2u);
+    list->Close();
+    EXPECT_FALSE(first.Active());
 }
 
 }  // namespace

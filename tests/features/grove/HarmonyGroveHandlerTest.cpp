@@ -3,13 +3,12 @@
 // the shares the views show, when tiles are paid, and the one-at-a-time picture loads.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "app/core/FrameUpdaters.h"
 #include "app/remote/RemoteConfigSystem.h"
 #include "base/Clock.h"
 #include "features/grove/HarmonyGroveHandler.h"
 #include "tests/app/FakeRemoteConfig.h"
+#include "tests/base/ManualCalls.h"
 
 namespace mahjong::testing {
 namespace {
@@ -189,7 +188,7 @@ TEST_F(GroveTest, RewardsOfUpgradesAndCompletedExpansions) {
 // A delivery whose answers the test hands out.
 struct ManualDelivery {
     Reachability reachability;
-    std::deque<std::function<void()>> queued;
+    ManualCalls calls;
     std::vector<std::string> fetched;
     ExpansionDelivery delivery{reachability,
                                [this](const std::string& address) {
@@ -197,13 +196,25 @@ struct ManualDelivery {
                                    return std::make_shared<HarmonyGroveExpansionPicture>(
                                        HarmonyGroveExpansionPicture{Image(2, 2), Image(2, 2), nullptr});
                                },
-                               [this](double, std::function<void()> fn) { queued.push_back(std::move(fn)); }};
-    void AnswerOne() {
-        auto fn = std::move(queued.front());
-        queued.pop_front();
-        fn();
-    }
+                               calls.Scheduler()};
+    void AnswerOne() { calls.RunOne(); }
 };
+
+TEST_F(GroveTest, AHandlerGoneBeforeItsPictureArrivesCallsTheFetchOff) {
+    ManualDelivery manual;
+    bool answered = false;
+    {
+        HarmonyGroveHandler other{dispatcher, config, flow, playerLevel, {{1, {"a1"}}}};
+        HarmonyGroveHandler::Links links;
+        links.delivery = &manual.delivery;
+        other.Connect(std::move(links));
+        other.LoadExpansion("a1", [&](ExpansionPicturePtr) { answered = true; });
+        ASSERT_EQ(manual.calls.Pending(), 1u);
+    }
+    EXPECT_EQ(manual.calls.Pending(), 0u);
+    EXPECT_EQ(manual.delivery.Pending(), 0u);
+    EXPECT_FALSE(answered);
+}
 
 TEST_F(GroveTest, PicturesLoadOneAtATimeFromTheCacheOrTheDelivery) {
     ManualDelivery manual;
@@ -214,10 +225,10 @@ TEST_F(GroveTest, PicturesLoadOneAtATimeFromTheCacheOrTheDelivery) {
     grove.LoadExpansion("a1", [&](ExpansionPicturePtr t) { got.push_back(t != nullptr); });
     grove.LoadExpansion("a1", [&](ExpansionPicturePtr t) { got.push_back(t != nullptr); });
     grove.LoadExpansion("a2", [&](ExpansionPicturePtr t) { got.push_back(t != nullptr); });
-    ASSERT_EQ(manual.queued.size(), 1u) << "one fetch at a time";
+    ASSERT_EQ(manual.calls.Pending(), 1u) << "one fetch at a time";
     manual.AnswerOne();
     EXPECT_EQ(got, (std::vector<bool>{true, true})) << "the second request finds the cached picture";
-    ASSERT_EQ(manual.queued.size(), 1u);
+    ASSERT_EQ(manual.calls.Pending(), 1u);
     manual.reachability.SetOnline(false);
     manual.AnswerOne();
     EXPECT_EQ(got, (std::vector<bool>{true, true, false}));

@@ -2,7 +2,7 @@
 // glow, sparkles and (for a rare piece) stars, cleared when the tap sends the piece on; the
 // duplicate note over the matched tile; the result card on the win screen clear of the bars
 // and the ribbon; the collection's trophies in grey-scale until their event is completed; the
-// completion's scroll fade.
+// completion's scroll fade; a duplicate's count due to step up after the game has gone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -202,6 +202,26 @@ TEST(WisdomResult, TheCardKeepsClearOfTheBarsAndTheRibbonOnPhoneScreens) {
             EXPECT_FALSE(Overlap(card, ShownBounds(*groveBar))) << "the grove's tiles bar";
         }
     }
+}
+
+// A duplicate's count on the result card steps up half a second after it shows; a game
+// closed within that half second leaves nothing behind for the engine to run.
+TEST(WisdomResult, AGameClosedBeforeTheDuplicateCountStepsUpLeavesNothingToRun) {
+    TempFolder folder;
+    json played = Played("crane", 3, false);
+    for (json& tile : played["tiles"])  // only collected pieces can be found: a duplicate
+        tile["Weight"] = tile["IsCollected"].get<bool>() ? 10 : 0;
+    SaveWisdom(folder.File("data"), "crane", json::array({played}));
+    GameHarness h(folder.File("data"));
+    ASSERT_TRUE(h.WaitForLoaded());
+    ASSERT_TRUE(h.WaitForBoard());
+    const WinScreen& win = h.game->Hud().win;
+    ASSERT_TRUE(PlayUntil(h, [&] { return h.game->WisdomScreens().result.Card()->Visible(); }));
+    const WisdomTile* tile = h.game->Wisdom().GetTile(win.wisdomPiece);
+    ASSERT_TRUE(tile && tile->Count > 1) << "the card shows a duplicate";
+    h.game.reset();
+    for (int frame = 0; frame < 60; ++frame)
+        h.engine.StepFrame();
 }
 
 TEST(WisdomCollection, TrophiesAreGreyUntilTheirEventIsCompletedAndTheCompletionFadesTheItemsIn) {

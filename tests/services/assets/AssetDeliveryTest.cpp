@@ -9,18 +9,14 @@
 #include "base/Clock.h"
 #include "services/ads/AdNetworkSimulator.h"
 #include "services/assets/AssetDelivery.h"
+#include "tests/base/ManualCalls.h"
 
 namespace mahjong::testing {
 namespace {
 
-struct Scheduled {
-    double seconds;
-    std::function<void()> call;
-};
-
 TEST(AssetDelivery, AnswersAfterItsDelayAndNothingOfflineOrFailing) {
     Reachability reachability;
-    std::vector<Scheduled> scheduled;
+    ManualCalls calls;
     std::vector<std::string> loaded;
     AssetDelivery<std::string> delivery(
         reachability,
@@ -28,43 +24,48 @@ TEST(AssetDelivery, AnswersAfterItsDelayAndNothingOfflineOrFailing) {
             loaded.push_back(address);
             return std::make_shared<std::string>("pixels of " + address);
         },
-        [&](double seconds, std::function<void()> call) {
-            scheduled.push_back({seconds, std::move(call)});
-        });
+        calls.Scheduler());
     delivery.delaySeconds = 0.5;
     std::vector<std::string> answers;
     const auto record = [&](std::shared_ptr<std::string> asset) {
         answers.push_back(asset ? *asset : "none");
     };
 
-    delivery.Fetch("textures/a", record);
-    ASSERT_EQ(scheduled.size(), 1u);
+    Subscription a = delivery.Fetch("textures/a", record);
+    ASSERT_EQ(calls.Pending(), 1u);
     EXPECT_TRUE(answers.empty()) << "never at once";
-    EXPECT_DOUBLE_EQ(scheduled[0].seconds, 0.5);
-    scheduled[0].call();
-    delivery.Fetch("textures/b", record);
+    EXPECT_DOUBLE_EQ(calls.delays[0], 0.5);
+    calls.RunOne();
+    EXPECT_EQ(delivery.Pending(), 0u) << "an answered fetch is done with";
+    Subscription b = delivery.Fetch("textures/b", record);
     reachability.SetOnline(false);  // lost before the answer came
-    scheduled[1].call();
+    calls.RunOne();
     reachability.SetOnline(true);
     delivery.failing = true;
-    delivery.Fetch("textures/c", record);
-    scheduled[2].call();
+    Subscription c = delivery.Fetch("textures/c", record);
+    calls.RunOne();
     EXPECT_EQ(answers, (std::vector<std::string>{"pixels of textures/a", "none", "none"}));
     EXPECT_EQ(loaded, std::vector<std::string>{"textures/a"});
     EXPECT_EQ(delivery.answered, 3);
+    a.Reset();  // after its answer: harmless
 }
 
-TEST(AssetDelivery, AnAnswerAfterTheDeliveryIsGoneFindsNothing) {
+// The answer's callback and the scheduled call both go with whichever owner goes first.
+TEST(AssetDelivery, NoAnswerAfterTheHandleOrTheDeliveryIsGone) {
     Reachability reachability;
-    std::function<void()> pending;
+    ManualCalls calls;
     bool answered = false;
     {
+        Subscription outliving;  // declared first: it outlives the delivery and must stay harmless
         AssetDelivery<int> delivery(
-            reachability, [](const std::string&) { return std::make_shared<int>(1); },
-            [&](double, std::function<void()> call) { pending = std::move(call); });
-        delivery.Fetch("x", [&](std::shared_ptr<int>) { answered = true; });
+            reachability, [](const std::string&) { return std::make_shared<int>(1); }, calls.Scheduler());
+        Subscription dropped = delivery.Fetch("x", [&](std::shared_ptr<int>) { answered = true; });
+        outliving = delivery.Fetch("y", [&](std::shared_ptr<int>) { answered = true; });
+        dropped.Reset();
+        EXPECT_EQ(calls.Pending(), 1u) << "dropping the handle calls the scheduled answer off";
+        EXPECT_EQ(delivery.Pending(), 1u);
     }
-    pending();
+    EXPECT_EQ(calls.Pending(), 0u) << "the delivery's going called its answer off";
     EXPECT_FALSE(answered);
 }
 
