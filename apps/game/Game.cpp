@@ -540,7 +540,7 @@ void Game::WireWisdom() {
     _themes.wisdomChallengeDarkIcon = [this]() -> std::optional<Sprite> {
         const WisdomChallengeAssets* assets = _wisdom.GetAssets(_wisdom.Data().EventId);
         if (!assets) return std::nullopt;
-        return _engine.GetAssets().LoadSprite(UIView_WisdomProgressView::Atlas, assets->DarkIcon);
+        return _engine.GetAssets().LoadSprite(UIView_WisdomProgressView::IconAtlas, assets->DarkIcon);
     };
     _themes.isRareWisdomTile = [this](const TileData& tile) {
         const WisdomTile* piece = _wisdom.GetTile(tile.Value());

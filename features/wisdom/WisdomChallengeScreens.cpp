@@ -13,9 +13,14 @@ namespace {
 
 constexpr Color kCover{0.16f, 0.2f, 0.24f, 0.92f};
 
-std::optional<Sprite> WisdomSprite(Assets& assets, const std::string& name) {
+std::optional<Sprite> WisdomSprite(Assets& assets, const std::string& name,
+                                   const char* atlas = UIView_WisdomProgressView::Atlas) {
     if (name.empty()) return std::nullopt;
-    return assets.LoadSprite(UIView_WisdomProgressView::Atlas, name);
+    return assets.LoadSprite(atlas, name);
+}
+
+std::optional<Sprite> IconSprite(Assets& assets, const std::string& name) {
+    return WisdomSprite(assets, name, UIView_WisdomProgressView::IconAtlas);
 }
 
 // The trophy in colour, or its grey-scale copy (locked looks); an atlas without the copy
@@ -59,7 +64,8 @@ UIView_WisdomProgressView::UIView_WisdomProgressView(Assets& assets, const Shell
 void UIView_WisdomProgressView::Show(const std::string& eventId, const WisdomPlayedChallenge* played,
                                      int highlight) {
     for (int k = 0; k < 12; ++k) {
-        _pieces[k]->SetSprite(WisdomSprite(_assets, fmt::format("piece_{}_{:02}", eventId, k + 1)));
+        _pieces[k]->SetSprite(
+            WisdomSprite(_assets, fmt::format("piece_{}_{:02}", eventId, k + 1), PieceAtlas));
         _pieces[k]->SetSize({_cell, _cell});
         const bool collected = played && k < static_cast<int>(played->tiles.size()) &&
                                played->tiles[static_cast<size_t>(k)].IsCollected;
@@ -125,7 +131,7 @@ void UIButton_WisdomChallenge::Update() {
     }
     const WisdomChallengeAssets* assets = _handler.GetAssets(_handler.Data().EventId);
     _icon->SetVisible(running && assets);
-    if (running && assets) _icon->SetSprite(WisdomSprite(_host.GetEngine().GetAssets(), assets->LightIcon));
+    if (running && assets) _icon->SetSprite(IconSprite(_host.GetEngine().GetAssets(), assets->LightIcon));
     for (int k = 0; k < 12; ++k)
         _markers[k]->SetVisible(running && k < found);
 }
@@ -363,7 +369,7 @@ void UIBehaviour_WisdomChallengeCollection::Relabel() {
         const bool completed = played && played->IsCompleted();
         item.trophy->SetSprite(TrophySprite(assets, art->Trophy, !completed));
         item.icon->SetVisible(look == ItemLook::Locked || look == ItemLook::Current);
-        item.icon->SetSprite(WisdomSprite(assets, look == ItemLook::Locked ? art->LightIcon : art->DarkIcon));
+        item.icon->SetSprite(IconSprite(assets, look == ItemLook::Locked ? art->LightIcon : art->DarkIcon));
         SetFittedText(*item.name, _handler.GetLocalizedTitle(item.id), 48, 420);
         item.counter->SetVisible(played && !completed);
         item.counter->SetText(played ? fmt::format("{}/12", played->TotalFound()) : std::string());
@@ -556,7 +562,7 @@ void UIView_WisdomTileCollectedMessage::Build() {
     Assets& assets = _host.GetEngine().GetAssets();
     // A halo drawn for this size: a small sprite stretched this far shows its texels.
     _glow = SpriteNode::Create("glow");
-    _glow->SetSprite(WisdomSprite(assets, "glow"));
+    _glow->SetSprite(IconSprite(assets, "glow"));
     _glow->SetColor(Color(1, 0.9f, 0.6f, 0.8f));
     _glow->SetSize({760, 760});
     _glow->SetLocalPosition({0, 60, 0});
@@ -570,7 +576,7 @@ void UIView_WisdomTileCollectedMessage::Build() {
     _overlay->AddChild(_effects);
     for (size_t k = 0; k < _stars.size(); ++k) {
         _stars[k] = SpriteNode::Create(fmt::format("star_{}", k + 1));
-        _stars[k]->SetSprite(WisdomSprite(assets, "star"));
+        _stars[k]->SetSprite(IconSprite(assets, "star"));
         const float side = k == 1 ? 130.0f : 100.0f;
         _stars[k]->SetSize({side, side});
         _stars[k]->SetLocalPosition({(static_cast<float>(k) - 1) * 150, k == 1 ? 440.0f : 410.0f, 0});
@@ -762,7 +768,7 @@ void UIView_WisdomTileCollectedMessage::PlayPresentationEffects() {
 void UIView_WisdomTileCollectedMessage::Burst(const char* sprite, int count, float size, float speedMin,
                                               float speedMax) {
     ParticleBurstSettings settings;
-    if (std::optional<Sprite> picture = WisdomSprite(_host.GetEngine().GetAssets(), sprite))
+    if (std::optional<Sprite> picture = IconSprite(_host.GetEngine().GetAssets(), sprite))
         settings.sprites.push_back(*picture);
     settings.count = count;
     settings.sizeMin = size * 0.5f;

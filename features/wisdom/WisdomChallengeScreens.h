@@ -30,7 +30,13 @@ class UIView_WisdomCollectionInfo;
 // A trophy cut into its twelve pieces, four by three; uncollected pieces stay covered.
 class UIView_WisdomProgressView {
 public:
+    // The trophies, their grey copies and the chest: drawn only by the wisdom screens.
     static constexpr const char* Atlas = "wisdom/wisdom";
+    // The light and dark icons and the first piece's glow, star and sparkle, drawn on home and
+    // the board while an event runs; the pieces, drawn by the win screen's card too. Each a
+    // small atlas, so the large one stays out of memory outside the wisdom screens.
+    static constexpr const char* IconAtlas = "wisdom/wisdom_icons";
+    static constexpr const char* PieceAtlas = "wisdom/wisdom_pieces";
     static constexpr int Columns = 4;
     static constexpr int Rows = 3;
 

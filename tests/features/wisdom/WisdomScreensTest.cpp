@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "apps/game/Game.h"
@@ -249,6 +250,30 @@ TEST(WisdomCollection, TrophiesAreGreyUntilTheirEventIsCompletedAndTheCompletion
     for (int i = 0; i < 120; ++i)
         h.engine.StepFrame();
     EXPECT_FLOAT_EQ(collection.ItemAlpha(0), 1);
+}
+
+// Each picture in the atlas its view draws from: one sent to another atlas would draw as
+// nothing, on home, on the board or in the screens.
+TEST(WisdomAtlases, EveryEventsPicturesAreInTheAtlasTheirViewsDrawFrom) {
+    TempFolder folder;
+    GameHarness h(folder.File("data"));
+    Assets assets(MAHJONG_CONTENT_DIR);
+    using View = UIView_WisdomProgressView;
+    const std::vector<WisdomChallengeEventData>& events = h.game->Wisdom().GlobalConfig().events;
+    ASSERT_FALSE(events.empty());
+    for (const WisdomChallengeEventData& event : events) {
+        SCOPED_TRACE(event.id);
+        const WisdomChallengeAssets* art = h.game->Wisdom().GetAssets(event.id);
+        ASSERT_NE(art, nullptr);
+        EXPECT_TRUE(assets.LoadSprite(View::Atlas, art->Trophy));
+        EXPECT_TRUE(assets.LoadSprite(View::Atlas, art->Trophy + "_grey"));
+        EXPECT_TRUE(assets.LoadSprite(View::IconAtlas, art->LightIcon));
+        EXPECT_TRUE(assets.LoadSprite(View::IconAtlas, art->DarkIcon));
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_TRUE(assets.LoadSprite(View::PieceAtlas, fmt::format("piece_{}_{:02}", event.id, k))) << k;
+    }
+    for (const char* effect : {"glow", "star", "sparkle"})
+        EXPECT_TRUE(assets.LoadSprite(View::IconAtlas, effect)) << effect;
 }
 
 }  // namespace

@@ -230,6 +230,25 @@ def sprites():
     return out
 
 
+def _atlas_of(name):
+    """Which atlas a sprite goes into. Home's button (light icon), the tile's face (dark
+    icon) and the first piece's glow, star and sparkle are drawn while an event runs, the
+    pieces on the win screen's card and the event screen: each set in a small atlas of its
+    own, so the large one (trophies, their grey copies, the chest, the blue icons) is only
+    in memory while a wisdom screen draws from it."""
+    if name.startswith(("icon_light_", "icon_dark_")) or name in ("glow", "star", "sparkle"):
+        return "wisdom/wisdom_icons"
+    if name.startswith("piece_"):
+        return "wisdom/wisdom_pieces"
+    return "wisdom/wisdom"
+
+
+ATLASES = ("wisdom/wisdom", "wisdom/wisdom_icons", "wisdom/wisdom_pieces")
+
+
 def build(out_root):
-    """Write content/art/wisdom/wisdom.png and .json; returns the PNG path."""
-    return atlas.write(out_root, "wisdom/wisdom", sprites())
+    """Write the three wisdom atlases (PNG and JSON) under content/art/wisdom/; returns the
+    PNG paths."""
+    every = sprites()
+    return [atlas.write(out_root, address, [s for s in every if _atlas_of(s[0]) == address])
+            for address in ATLASES]
