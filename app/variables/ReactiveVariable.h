@@ -50,7 +50,7 @@ public:
         if (!callback) return {};
         return ReactiveVariableBase::SubscribeScoped([this, cb = std::move(callback)] { cb(_value); });
     }
-    [[nodiscard]] Subscription SubscribeScoped(std::function<void()> callback) {
+    [[nodiscard]] Subscription SubscribeScoped(std::function<void()> callback) override {
         return ReactiveVariableBase::SubscribeScoped(std::move(callback));
     }
 

@@ -132,7 +132,6 @@ private:
     // Where the view is drawn: the camera kept inside the world.
     camera::Vec2 _shownPosition;
     float _cameraMoveLeft = 0, _cameraMoveTotal = 0;
-    float _pixelsPerUnit = 192;  // UI units per world unit at camera size 1, set by layout
 
     SpriteNode::Ptr _backdrop;
     Node::Ptr _world;

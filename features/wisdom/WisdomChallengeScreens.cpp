@@ -538,7 +538,6 @@ UIView_WisdomTileCollectedMessage::UIView_WisdomTileCollectedMessage(
     WisdomChallengeHandler& handler, GameplayTopBar& topBar, IHaptics& haptics)
     : ShellScreen(host, core.gameplayState),
       _presentationState(presentationState),
-      _core(core),
       _boardManager(boardManager),
       _handler(handler),
       _topBar(topBar),

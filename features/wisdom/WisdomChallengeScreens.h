@@ -253,7 +253,6 @@ private:
     void Burst(const char* sprite, int count, float size, float speedMin, float speedMax);
 
     UIStateBase& _presentationState;
-    GameplayCore& _core;
     BoardManager& _boardManager;
     WisdomChallengeHandler& _handler;
     GameplayTopBar& _topBar;
