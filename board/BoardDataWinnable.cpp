@@ -4,6 +4,7 @@
 // lists instead of scanning all tiles at every step; freedom is recomputed as the rule
 // says, after every removal.
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "board/BoardData.h"
+#include "board/CompactBoard.h"
 #include "board/GameData.h"
 #include "board/LevelData.h"
 #include "board/MahjongExtensions.h"
@@ -123,6 +125,51 @@ private:
 
 std::optional<BoardData> BoardData::GenerateWinnableBoard(bool useSeed, bool removeIce,
                                                           IRandom& random) const {
+    detail::CompactBoard board;
+    if (!board.Load(*this, removeIce)) return GenerateWinnableBoardOnCopy(useSeed, removeIce, random);
+    const int32_t seed = Seed;
+    board.Shuffle(useSeed ? seed : -1, random);
+    board.CheckAll();
+    // Ids of the pairs taken, two per move; -1, -1 for the closing empty move.
+    std::vector<int32_t> taken;
+    taken.reserve(static_cast<std::size_t>(board.OnBoard()) + 2);
+    std::array<uint32_t, 2> pair{};
+    int32_t reshuffles = 0;
+    do {
+        board.TakeFreeFloatingItems();
+        if (board.PickPair(seed, random, pair)) {
+            board.Take(pair.data(), 2);
+            taken.push_back(board.IdOf(pair[0]));
+            taken.push_back(board.IdOf(pair[1]));
+        } else if (board.OnBoard() == 0) {
+            taken.push_back(-1);
+            taken.push_back(-1);
+        } else {
+            if (++reshuffles > kMaxReshuffles) return std::nullopt;
+            // The reshuffles left would all get stuck again; skip them when they would draw
+            // nothing from the engine's generator either, so the outcome is the same.
+            if (board.FreeCount() < 2 && SeededReshuffles(seed, reshuffles)) return std::nullopt;
+            board.Shuffle(SeedPlus(seed, reshuffles), random);
+            board.CheckAll();
+        }
+    } while (board.OnBoard() > 0);
+
+    BoardData copy(*this);
+    board.WriteTo(copy.Tiles);
+    copy._rules.freedom.Forget();
+    copy.Moves.reserve(copy.Moves.size() + taken.size() / 2);
+    for (std::size_t k = 0; k < taken.size(); k += 2) {
+        if (taken[k] < 0) {
+            copy.AddMove(std::vector<int32_t>{}, true, false);
+        } else {
+            copy.AddMove(std::vector<int32_t>{taken[k], taken[k + 1]}, true, false);
+        }
+    }
+    return copy;
+}
+
+std::optional<BoardData> BoardData::GenerateWinnableBoardOnCopy(bool useSeed, bool removeIce,
+                                                                IRandom& random) const {
     BoardData copy(*this);
     if (removeIce) {
         for (TileData& t : copy.Tiles)
@@ -174,6 +221,38 @@ void BoardData::SetWinnableBoardData(const BoardData& boardData, bool removeIce)
 
 void BoardData::SetWinnableBoardData(const std::optional<BoardData>& boardData, bool removeIce) {
     if (boardData) SetWinnableBoardData(*boardData, removeIce);
+}
+
+bool BoardData::PlayOutRandomly(IRandom& random, std::vector<int32_t>& moves) const {
+    detail::CompactBoard board;
+    if (!board.Load(*this, false)) {
+        BoardData copy(*this);
+        copy.CheckInteractableTiles();
+        for (;;) {
+            const std::vector<TileData*> pair = copy.HintMove(false, -1, false, random);
+            copy.MoveTilesToStock(pair);
+            moves.push_back(static_cast<int32_t>(pair.size()));
+            for (const TileData* t : pair)
+                moves.push_back(t->ID());
+            if (pair.empty() || !copy.HasAnyTileOnBoard()) break;
+        }
+        return !copy.HasAnyTileOnBoard();
+    }
+    board.CheckAll();
+    std::array<uint32_t, 2> pair{};
+    for (;;) {
+        // Without a pair, the copy's removal of nothing would change nothing.
+        if (!board.PickPair(-1, random, pair)) {
+            moves.push_back(0);
+            break;
+        }
+        board.Take(pair.data(), 2);
+        moves.push_back(2);
+        moves.push_back(board.IdOf(pair[0]));
+        moves.push_back(board.IdOf(pair[1]));
+        if (board.OnBoard() == 0) break;
+    }
+    return board.OnBoard() == 0;
 }
 
 bool BoardData::IsBoardWinnable(IRandom& random) const {

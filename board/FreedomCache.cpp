@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
+
+#include "board/PairWalk.h"
 
 namespace mahjong::detail {
 
@@ -72,40 +75,8 @@ void FreedomCache::TakeOwnNotes() {
 }
 
 std::array<std::size_t, 2> FreedomCache::PairAt(Kind kind, int64_t k) {
-    const std::size_t count = _seen.size();
-    const unsigned bit = 1u << kind;
-    // Walk the pairs by first tile: tile i heads as many pairs as there are later counted
-    // tiles of its class.
-    const std::size_t classes = _classCounts.size() / kKinds;
-    _later.resize(classes);
-    for (std::size_t c = 0; c < classes; ++c)
-        _later[c] = _classCounts[c * kKinds + static_cast<std::size_t>(kind)];
-    const std::size_t words = _free.size();
-    for (std::size_t w = 0; w < words; ++w) {
-        for (uint64_t bits = _free[w]; bits; bits &= bits - 1) {
-            const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-            const Counted& first = _counted[i];
-            if (!(first.kinds & bit)) continue;
-            const int32_t headed = --_later[static_cast<std::size_t>(first.matchClass)];
-            if (k >= headed) {
-                k -= headed;
-                continue;
-            }
-            // The second tile is the k-th later counted tile of the class.
-            uint64_t later = bits & (bits - 1);
-            for (std::size_t v = w;;) {
-                for (; later; later &= later - 1) {
-                    const std::size_t j = v * 64 + static_cast<std::size_t>(__builtin_ctzll(later));
-                    const Counted& second = _counted[j];
-                    if (second.matchClass == first.matchClass && (second.kinds & bit) && k-- == 0)
-                        return {i, j};
-                }
-                if (++v == words) return {count, count};  // not reached: tile i heads more pairs
-                later = _free[v];
-            }
-        }
-    }
-    return {count, count};  // not reached: k < Pairs(kind)
+    return KthPair(_free, _classCounts, kKinds, static_cast<std::size_t>(kind), k, _later, _seen.size(),
+                   [this](std::size_t i) { return std::pair(_counted[i].matchClass, _counted[i].kinds); });
 }
 
 void FreedomCache::MarkLogged(Bits& bits, const TileData* tiles, std::size_t count, bool take) {

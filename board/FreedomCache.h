@@ -46,6 +46,9 @@ public:
     // source is current; the first check then recomputes every tile.
     void CopyFrom(const FreedomCache& source, const std::vector<TileData>& from, std::vector<TileData>& to);
 
+    // The tiles were written without notes: the next check recomputes every tile.
+    void Forget() { _valid = false; }
+
     // Calls visit(index), in Tiles order, for every tile of the list that is on the board,
     // interactable and not a floating item, and maybe for a few other tiles (callers test
     // each). False, visiting nothing, when the cache cannot tell; callers then scan.

@@ -12,8 +12,9 @@
 namespace mahjong {
 
 namespace detail {
+class CompactBoard;
 class FreedomCache;
-}
+}  // namespace detail
 
 struct TileShadow {
     Float3 ShadowPosition;
@@ -136,6 +137,8 @@ private:
     friend struct TileDataAccess;
     // The freedom cache watches the tiles of its board through _changes.
     friend class detail::FreedomCache;
+    // Simulations on compact records write their result back in one pass.
+    friend class detail::CompactBoard;
 
     template <typename T>
     void SetAndNote(T& field, T value) {

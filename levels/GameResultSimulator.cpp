@@ -45,20 +45,9 @@ struct KeyHash {
 
 // The rule loop of SimulateGameResult, recording the key instead of MoveData entries.
 Playout PlayOut(const BoardData& board, IRandom& random) {
-    BoardData copy(board);
-    // The copy starts without side and top flags; play sees them as they are.
-    copy.CheckInteractableTiles();
     Playout result;
-    result.key.reserve(copy.Tiles.size() * 3 / 2 + 2);
-    for (;;) {
-        const std::vector<TileData*> pair = copy.HintMove(false, -1, false, random);
-        copy.MoveTilesToStock(pair);
-        result.key.push_back(static_cast<int32_t>(pair.size()));
-        for (const TileData* t : pair)
-            result.key.push_back(t->ID());
-        if (pair.empty() || !copy.HasAnyTileOnBoard()) break;
-    }
-    result.won = !copy.HasAnyTileOnBoard();
+    result.key.reserve(board.Tiles.size() * 3 / 2 + 2);
+    result.won = board.PlayOutRandomly(random, result.key);
     return result;
 }
 

@@ -117,6 +117,19 @@ void PlayoutLiteral(benchmark::State& state) {
     });
 }
 
+// The simulator's playout: the same moves as PlayoutFast, on compact records of the board
+// instead of a copy (nothing to copy, so the whole call is timed).
+void PlayoutCompact(benchmark::State& state) {
+    const BoardData board = Dealt(state.range(0));
+    DefaultRandom random(4);
+    std::vector<int32_t> moves;
+    moves.reserve(board.Tiles.size() * 3 / 2 + 2);
+    for (auto _ : state) {
+        moves.clear();
+        benchmark::DoNotOptimize(board.PlayOutRandomly(random, moves));
+    }
+}
+
 template <typename Check>
 void Freedom(benchmark::State& state, Check check) {
     BoardData board = Dealt(state.range(0));
@@ -153,6 +166,7 @@ void FreedomFastAfterChange(benchmark::State& state) {
 BENCHMARK(GenerateFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GenerateLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutFast)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayoutCompact)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutLiteral)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);

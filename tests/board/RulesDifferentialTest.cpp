@@ -463,6 +463,49 @@ void ChangeFromOutside(BoardData& board, bool fast, std::mt19937& rng) {
     }
 }
 
+// The simulator's playout without a copy against the literal rules on a copy: the same
+// moves, result and draws, from fresh deals and from boards part-way through play (the
+// special layouts and repeated ids take the copy's way).
+TEST(RulesDifferential, RandomPlayoutsMatchTheLiteralRulesOnACopy) {
+    const int randomCases = kPlayedCases;
+    for (int c = 0; c < randomCases + 8; ++c) {
+        BoardData board = CaseBoard(c, randomCases);
+        std::mt19937 rng(static_cast<uint32_t>(7000 + c));
+        for (int round = 0; round < 4; ++round) {
+            const std::string at = "case " + std::to_string(c) + ", round " + std::to_string(round);
+            const std::string before = Snapshot(board);
+            const auto seed = static_cast<uint32_t>(rng());
+            DefaultRandom randomA(seed), randomB(seed);
+            std::vector<int32_t> movesA;
+            const bool wonA = board.PlayOutRandomly(randomA, movesA);
+            EXPECT_EQ(Snapshot(board), before) << at << ": the board itself changed";
+
+            BoardData copy(board);
+            reference::CheckInteractableTiles(copy);
+            std::vector<int32_t> movesB;
+            for (;;) {
+                const std::vector<TileData*> pair = reference::HintMove(copy, false, -1, false, randomB);
+                reference::MoveTilesToStock(copy, pair);
+                movesB.push_back(static_cast<int32_t>(pair.size()));
+                for (const TileData* t : pair)
+                    movesB.push_back(t->ID());
+                if (pair.empty() || !copy.HasAnyTileOnBoard()) break;
+            }
+            ASSERT_EQ(movesA, movesB) << at;
+            EXPECT_EQ(wonA, !copy.HasAnyTileOnBoard()) << at;
+            ExpectSameDraws(randomA, randomB, at);
+
+            // Play on a little before the next round.
+            for (int step = 0; step < 3; ++step) {
+                const std::vector<TileData*> pair = board.HintMove(false, -1, true, randomA);
+                if (pair.empty()) break;
+                board.MoveTilesToStock(pair);
+                board.AddMove(pair, true, false);
+            }
+        }
+    }
+}
+
 TEST(RulesDifferential, ChangesFromOutsideBetweenRuleCallsMatchTheLiteralRules) {
     const int cases = kOptimised ? 300 : 30;
     for (int c = 0; c < cases + 8; ++c) {
