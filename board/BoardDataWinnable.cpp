@@ -17,6 +17,7 @@
 #include "board/GameData.h"
 #include "board/LevelData.h"
 #include "board/MahjongExtensions.h"
+#include "board/RandomPlayouts.h"
 #include "board/TileLookup.h"
 
 namespace mahjong {
@@ -224,35 +225,7 @@ void BoardData::SetWinnableBoardData(const std::optional<BoardData>& boardData, 
 }
 
 bool BoardData::PlayOutRandomly(IRandom& random, std::vector<int32_t>& moves) const {
-    detail::CompactBoard board;
-    if (!board.Load(*this, false)) {
-        BoardData copy(*this);
-        copy.CheckInteractableTiles();
-        for (;;) {
-            const std::vector<TileData*> pair = copy.HintMove(false, -1, false, random);
-            copy.MoveTilesToStock(pair);
-            moves.push_back(static_cast<int32_t>(pair.size()));
-            for (const TileData* t : pair)
-                moves.push_back(t->ID());
-            if (pair.empty() || !copy.HasAnyTileOnBoard()) break;
-        }
-        return !copy.HasAnyTileOnBoard();
-    }
-    board.CheckAll();
-    std::array<uint32_t, 2> pair{};
-    for (;;) {
-        // Without a pair, the copy's removal of nothing would change nothing.
-        if (!board.PickPair(-1, random, pair)) {
-            moves.push_back(0);
-            break;
-        }
-        board.Take(pair.data(), 2);
-        moves.push_back(2);
-        moves.push_back(board.IdOf(pair[0]));
-        moves.push_back(board.IdOf(pair[1]));
-        if (board.OnBoard() == 0) break;
-    }
-    return board.OnBoard() == 0;
+    return RandomPlayouts(*this).PlayOut(random, moves);
 }
 
 bool BoardData::IsBoardWinnable(IRandom& random) const {

@@ -32,6 +32,40 @@ void ClearBit(std::vector<uint64_t>& bits, std::size_t i) {
 
 }  // namespace
 
+CompactBoard::CompactBoard(const CompactBoard& other)
+    : _tiles(other._tiles),
+      _positions(other._positions),
+      _ids(other._ids),
+      _floating(other._floating),
+      _adventure(other._adventure),
+      _rows(other._rows),
+      _layers(other._layers),
+      _rowOrigin(other._rowOrigin),
+      _columnOrigin(other._columnOrigin),
+      _layerOrigin(other._layerOrigin),
+      _occupied(other._occupied),
+      _above(other._above),
+      _tileAtSize(other._occupied.size() * 64),
+      _free(other._free),
+      _frozen(other._frozen),
+      _marked(other._marked),
+      _classCounts(other._classCounts),
+      _classes(other._classes),
+      _freeCount(other._freeCount),
+      _onBoard(other._onBoard),
+      _upperOnBoard(other._upperOnBoard),
+      _pairSample(other._pairSample),
+      _shuffleSample(other._shuffleSample) {
+    std::copy(std::begin(other._pairs), std::end(other._pairs), std::begin(_pairs));
+    _tileAt.reset(new uint16_t[_tileAtSize]);
+    for (std::size_t row = 0; row < _occupied.size(); ++row) {
+        for (uint64_t bits = _occupied[row]; bits; bits &= bits - 1) {
+            const std::size_t at = row * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            _tileAt[at] = other._tileAt[at];
+        }
+    }
+}
+
 bool CompactBoard::Load(const BoardData& board, bool removeIce) {
     const std::vector<TileData>& tiles = board.Tiles;
     const std::size_t count = tiles.size();
@@ -72,7 +106,10 @@ bool CompactBoard::Load(const BoardData& board, bool removeIce) {
     const auto cells = static_cast<std::size_t>(rows * layers);
     _occupied.assign(cells, 0);
     _above.assign(cells, 0);
-    if (_tileAt.size() < cells * 64) _tileAt.resize(cells * 64);
+    if (_tileAtSize < cells * 64) {
+        _tileAtSize = cells * 64;
+        _tileAt.reset(new uint16_t[_tileAtSize]);
+    }
 
     // A blocker is never a tile with the tested tile's id, which the grid cannot tell.
     std::vector<uint64_t>& ids = _marked;
@@ -277,13 +314,13 @@ void CompactBoard::TakeFreeFloatingItems() {
     if (!taken.empty()) Take(taken.data(), taken.size());
 }
 
-int32_t CompactBoard::SeededIndex(int32_t count, int32_t seed) {
-    if (!_hasSample || _sampleSeed != seed) {
-        _firstSample = SubtractiveRandom(seed).InternalSample();
-        _sampleSeed = seed;
-        _hasSample = true;
+int32_t CompactBoard::Sample::IndexOf(int32_t count, int32_t forSeed) {
+    if (!has || seed != forSeed) {
+        first = SubtractiveRandom(forSeed).InternalSample();
+        seed = forSeed;
+        has = true;
     }
-    return SubtractiveRandom::IndexFromFirstSample(_firstSample, count);
+    return SubtractiveRandom::IndexFromFirstSample(first, count);
 }
 
 bool CompactBoard::PickPair(int32_t seed, IRandom& random, std::array<uint32_t, 2>& pair) {
@@ -292,7 +329,7 @@ bool CompactBoard::PickPair(int32_t seed, IRandom& random, std::array<uint32_t, 
     const bool plainOnly = _pairs[upperOnly ? kUpperPlain : kPlain] > 0;
     const Kind kind = upperOnly ? (plainOnly ? kUpperPlain : kUpper) : (plainOnly ? kPlain : kAll);
     const auto pairCount = static_cast<int32_t>(_pairs[kind]);
-    const int32_t k = seed < 0 ? random.Range(0, pairCount) : SeededIndex(pairCount, seed);
+    const int32_t k = seed < 0 ? random.Range(0, pairCount) : _pairSample.IndexOf(pairCount, seed);
     pair = PairAt(kind, k);
     return pair[0] < _tiles.size();
 }
@@ -316,7 +353,7 @@ void CompactBoard::Exchange(uint32_t a, uint32_t b) {
 void CompactBoard::ShuffleTiles(const std::vector<uint32_t>& tiles, int32_t seed, IRandom& random) {
     const auto count = static_cast<int32_t>(tiles.size());
     // The seeded choice picks the same index at every step.
-    const int32_t seededIndex = seed < 0 ? 0 : SeededIndex(count, seed);
+    const int32_t seededIndex = seed < 0 ? 0 : _shuffleSample.IndexOf(count, seed);
     for (uint32_t t : tiles) {
         const int32_t index = seed < 0 ? random.Range(0, count) : seededIndex;
         const uint32_t u = tiles[static_cast<std::size_t>(index)];
@@ -371,7 +408,7 @@ void CompactBoard::Shuffle(int32_t seed, IRandom& random) {
         if (exchanged) {
             // Lifts matching pairs off layer 1 and brings others down.
             const auto highCount = static_cast<int32_t>(high.size());
-            const int32_t seededIndex = seed < 0 ? 0 : SeededIndex(highCount, seed);
+            const int32_t seededIndex = seed < 0 ? 0 : _shuffleSample.IndexOf(highCount, seed);
             for (const std::array<uint32_t, 2>& p : low) {
                 const std::array<uint32_t, 2>& q =
                     high[static_cast<std::size_t>(seed < 0 ? random.Range(0, highCount) : seededIndex)];

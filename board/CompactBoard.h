@@ -8,6 +8,7 @@
 // WriteTo hands the result to a real copy. Internal to the rule code of BoardData.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "board/Geometry.h"
@@ -22,6 +23,10 @@ namespace mahjong::detail {
 
 class CompactBoard {
 public:
+    CompactBoard() = default;
+    CompactBoard(const CompactBoard& other);
+    CompactBoard& operator=(const CompactBoard&) = delete;
+
     // Takes in the board's tiles as a copy of it has them (side and top flags false), with
     // removeIce every freeze count 0. False when the grid cannot answer exactly as the
     // literal rule would (two board tiles with one id or one position, a board wider than
@@ -80,7 +85,6 @@ private:
     void ShuffleTiles(const std::vector<uint32_t>& tiles, int32_t seed, IRandom& random);
     void LayerPairs(const std::vector<uint32_t>& tiles, std::vector<std::array<uint32_t, 2>>& pairs);
     void PlaceAll();
-    int32_t SeededIndex(int32_t count, int32_t seed);
     std::array<uint32_t, 2> PairAt(Kind kind, int64_t k);
     template <typename Visit>
     void ForEachWithinReach(uint16_t row, uint8_t bit, uint16_t layer, Visit visit) const;
@@ -98,7 +102,9 @@ private:
     int32_t _layerOrigin = 0;
     std::vector<uint64_t> _occupied;  // [layer * rows + row]
     std::vector<uint64_t> _above;     // union of the higher layers
-    std::vector<uint16_t> _tileAt;    // [(layer * rows + row) * 64 + column], where occupied
+    // [(layer * rows + row) * 64 + column]: only read where occupied, so left uninitialised.
+    std::unique_ptr<uint16_t[]> _tileAt;
+    std::size_t _tileAtSize = 0;
 
     std::vector<uint64_t> _free;    // bit per tile
     std::vector<uint64_t> _frozen;  // on the board with a freeze count above 0
@@ -116,9 +122,16 @@ private:
     std::vector<int32_t> _waiting;
     std::vector<int32_t> _partner;
 
-    bool _hasSample = false;
-    int32_t _sampleSeed = 0;
-    int32_t _firstSample = 0;
+    // The seeded generator's first sample for the last seed asked for, one for the pairs
+    // (one seed throughout) and one for the shuffles (a new seed each time).
+    struct Sample {
+        bool has = false;
+        int32_t seed = 0;
+        int32_t first = 0;
+        int32_t IndexOf(int32_t count, int32_t seed);
+    };
+    Sample _pairSample;
+    Sample _shuffleSample;
 };
 
 }  // namespace mahjong::detail

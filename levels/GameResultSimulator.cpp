@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "board/GameStartParameters.h"
+#include "board/RandomPlayouts.h"
 #include "board/Text.h"
 #include "levels/LevelReviewTool.h"
 #include "levels/LevelsReader.h"
@@ -44,10 +45,10 @@ struct KeyHash {
 };
 
 // The rule loop of SimulateGameResult, recording the key instead of MoveData entries.
-Playout PlayOut(const BoardData& board, IRandom& random) {
+Playout PlayOut(const RandomPlayouts& playouts, std::size_t tiles, IRandom& random) {
     Playout result;
-    result.key.reserve(board.Tiles.size() * 3 / 2 + 2);
-    result.won = board.PlayOutRandomly(random, result.key);
+    result.key.reserve(tiles * 3 / 2 + 2);
+    result.won = playouts.PlayOut(random, result.key);
     return result;
 }
 
@@ -137,15 +138,12 @@ WinnableRate GameResultSimulator::GetWinnablePercent(const BoardData& boardData,
                                                      const RandomStreams& playouts, ParallelRunner* runner) {
     WinnableRate rate;
     if (depth <= 0) return rate;
-    // Moves made before the simulation would prefix every key alike; the recorded
-    // solution is not used by random play. Neither needs copying into every playout.
-    BoardData base(boardData);
-    base.Moves.clear();
-    base.WinnableMoves.clear();
+    // Keys hold the playout's own moves only; the board is read once for all of them.
+    const RandomPlayouts start(boardData);
     std::vector<Playout> results(static_cast<std::size_t>(depth));
     auto play = [&](int64_t i) {
         StreamRandom random = playouts.Stream(static_cast<uint64_t>(i));
-        results[static_cast<std::size_t>(i)] = PlayOut(base, random);
+        results[static_cast<std::size_t>(i)] = PlayOut(start, boardData.Tiles.size(), random);
     };
     if (runner) {
         runner->For(depth, play);

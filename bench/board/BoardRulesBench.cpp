@@ -2,6 +2,7 @@
 // ("Fast") against the literal rules ("Literal"), on the 144-tile five-layer pyramid
 // (argument 144) and the 36-tile one (argument 36). FreedomFast checks a board that did
 // not change since the last check; FreedomFastAfterChange one where a tile has moved.
+// PlayoutCompact is the simulator's playout of the same moves without a board copy.
 #include <chrono>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "base/Random.h"
 #include "board/BoardData.h"
 #include "board/LevelData.h"
+#include "board/RandomPlayouts.h"
 #include "tests/board/reference/ReferenceRules.h"
 #include "tests/board/reference/TestLayouts.h"
 
@@ -118,8 +120,21 @@ void PlayoutLiteral(benchmark::State& state) {
 }
 
 // The simulator's playout: the same moves as PlayoutFast, on compact records of the board
-// instead of a copy (nothing to copy, so the whole call is timed).
+// instead of a copy. PlayoutCompact plays from records read once, as the simulator does for
+// the playouts of one deal; PlayoutCompactOnce reads the board for every playout.
 void PlayoutCompact(benchmark::State& state) {
+    const BoardData board = Dealt(state.range(0));
+    const RandomPlayouts playouts(board);
+    DefaultRandom random(4);
+    std::vector<int32_t> moves;
+    moves.reserve(board.Tiles.size() * 3 / 2 + 2);
+    for (auto _ : state) {
+        moves.clear();
+        benchmark::DoNotOptimize(playouts.PlayOut(random, moves));
+    }
+}
+
+void PlayoutCompactOnce(benchmark::State& state) {
     const BoardData board = Dealt(state.range(0));
     DefaultRandom random(4);
     std::vector<int32_t> moves;
@@ -167,6 +182,7 @@ BENCHMARK(GenerateFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GenerateLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutFast)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutCompact)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayoutCompactOnce)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayoutLiteral)->Arg(144)->Arg(36)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomFast)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreedomLiteral)->Arg(144)->Arg(36)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "base/Random.h"
 #include "board/BoardData.h"
 #include "board/LevelData.h"
+#include "board/RandomPlayouts.h"
 #include "tests/board/RulesTestSupport.h"
 #include "tests/board/TestRandom.h"
 #include "tests/board/reference/ReferenceRules.h"
@@ -479,6 +480,13 @@ TEST(RulesDifferential, RandomPlayoutsMatchTheLiteralRulesOnACopy) {
             std::vector<int32_t> movesA;
             const bool wonA = board.PlayOutRandomly(randomA, movesA);
             EXPECT_EQ(Snapshot(board), before) << at << ": the board itself changed";
+            // Playouts from one reading of the board start alike, whatever came before.
+            const RandomPlayouts playouts(board);
+            DefaultRandom other(seed + 1), again(seed);
+            std::vector<int32_t> otherMoves, againMoves;
+            playouts.PlayOut(other, otherMoves);
+            EXPECT_EQ(playouts.PlayOut(again, againMoves), wonA) << at;
+            EXPECT_EQ(againMoves, movesA) << at;
 
             BoardData copy(board);
             reference::CheckInteractableTiles(copy);
