@@ -178,7 +178,7 @@ bool CompactBoard::Load(const BoardData& board, bool removeIce) {
     return true;
 }
 
-void CompactBoard::Count(uint32_t i) {
+__attribute__((always_inline)) inline void CompactBoard::Count(uint32_t i) {
     Tile& t = _tiles[i];
     const bool free = t.onBoard && t.interactable && t.matchClass != kNone;
     const int32_t cls = free ? t.matchClass : kNone;
