@@ -1,7 +1,7 @@
 #pragma once
 // The rules on a simulation copy of a board (what BoardData's copy constructor makes of
 // it), kept in compact records instead of the copy's tile records: per tile its grid cell,
-// freeze count, match class and freedom flags in 24 bytes, the occupancy grid, and the
+// freeze count, match class and freedom flags in 28 bytes, the occupancy grid, and the
 // free tiles with their per-class pair counts, updated for the tiles that a removal can
 // change. Generated deals and random playouts run here; every step takes the pair, draws
 // the numbers and leaves the flags that the board's own operations would on the copy, and
