@@ -76,12 +76,17 @@ done
 echo "start-up to home (s):      $(summary <"$WORK/startup.txt")"
 echo "start-up peak memory (MB): $(summary <"$WORK/startup_mb.txt")"
 
-# Play: a player at level 100 (level 80014: 144 generated tiles) starts it from home and
-# plays ten hinted pairs.
+# Play: a player at level 100 (level 80014: 144 generated tiles) starts it from home, closes
+# the start-of-game popups as a player would (the first wisdom event's start and its info,
+# the special offer, the starter pack) and plays ten hinted pairs.
 DATA="$WORK/play"
 game "$DATA" "wait-screen home 10" "quit"
 python3 "$ROOT/scripts/saved_state.py" "$DATA" set PlayerData_PlayerLevel 99
-lines=("wait-screen home 10" "wait-button play 10" "press play" "wait-screen gameplay 10" "wait 5" "expect-tiles-left 144")
+lines=("wait-screen home 10" "wait-button play 10" "press play" "wait-screen gameplay 10")
+for popup in wisdom_started wisdom_info special_offer starter_pack; do
+    lines+=("wait-screen $popup 10" "press close")
+done
+lines+=("wait-screen gameplay 10" "wait 5" "expect-screen gameplay" "expect-tiles-left 144")
 for _ in $(seq 10); do lines+=("play-hint" "wait 1"); done
 lines+=("quit")
 : >"$WORK/play_mb.txt"

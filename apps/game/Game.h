@@ -150,7 +150,15 @@ private:
     void ScheduleDailyReminder();
     // Schedules the announcement of the next wisdom event anew when it changed.
     void ScheduleWisdomNotification();
+    // Each feature's links, callbacks and subscriptions, in a file of its own (GameDaily.cpp,
+    // ...). The constructor's order of calls is the order in which the features hear the
+    // events they share (main systems initialized, game loaded).
+    void WireAnalytics(const GameRunOptions& run);
+    void WireGrove();
+    void WireDaily();
+    void WireAdventure();
     void WireWisdom();
+    void WireOffersAndAds();
     // Taps a tile of the board through the input path; false when it is not on screen.
     bool TapTile(int32_t id);
 

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "monetization/OfferCard.h"
+
 namespace mahjong {
 
 namespace {
-constexpr Vec2 kCardSize{900, 620};
+constexpr Vec2 kCardSize = kOfferCardShort.size;
 constexpr Vec2 kCloseSize{380, 150};
 constexpr Color kAdBackdrop = Color::Rgb8(24, 28, 36);
 constexpr Color kAdFrame = Color::Rgb8(54, 62, 78);
@@ -68,13 +70,10 @@ UIBehaviour_AdMessagePopup::UIBehaviour_AdMessagePopup(ScreenHost& host, UIState
 
 void UIBehaviour_AdMessagePopup::Build() {
     const ShellArt& art = _host.Art();
-    _view = UIPopup::Create("popup", {6000, 6000}, 0.55f);
-    _root->AddChild(_view);
-    auto card = MakePanel(art, "card", kCardSize, ShellColors::Cream, 64);
-    _view->Content()->AddChild(card);
-    _title = MakeLabel("title", "", 72, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, kCardSize.y / 2 - 90, 0});
-    card->AddChild(_title);
+    OfferCard made = MakeOfferCard(art, *_root, kOfferCardShort);
+    _view = made.view;
+    _title = made.title;
+    const Node::Ptr& card = made.card;
     _message = MakeLabel("message", "", 50, ShellColors::Ink, false, TextAlign::Center, kCardSize.x - 140);
     _message->SetLocalPosition({0, 40, 0});
     card->AddChild(_message);

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include "features/rewards/UIBehaviour_Rewards.h"
+#include "monetization/OfferCard.h"
 
 namespace mahjong {
 
 namespace {
-constexpr Vec2 kOfferCardSize{940, 1180};
+constexpr Vec2 kOfferCardSize = kOfferCardTall.size;
 constexpr Vec2 kButtonSize{380, 150};
 constexpr const char* kClaimedProcess = "rewards_claimed";
 }  // namespace
@@ -23,13 +24,10 @@ UIBehaviour_SpecialAdOffer::~UIBehaviour_SpecialAdOffer() {
 
 void UIBehaviour_SpecialAdOffer::Build() {
     const ShellArt& art = _host.Art();
-    _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
-    _root->AddChild(_view);
-    auto card = MakePanel(art, "card", kOfferCardSize, ShellColors::Cream, 64);
-    _view->Content()->AddChild(card);
-    _title = MakeLabel("title", "", 76, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, kOfferCardSize.y / 2 - 100, 0});
-    card->AddChild(_title);
+    OfferCard made = MakeOfferCard(art, *_root, kOfferCardTall);
+    _view = made.view;
+    _title = made.title;
+    const Node::Ptr& card = made.card;
     _description =
         MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, kOfferCardSize.x - 140);
     _description->SetLocalPosition({0, kOfferCardSize.y / 2 - 220, 0});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "features/rewards/UIBehaviour_Rewards.h"
+#include "monetization/OfferCard.h"
 
 namespace mahjong {
 
@@ -105,17 +106,14 @@ UIBehaviour_AdsRemove::UIBehaviour_AdsRemove(ScreenHost& host, UIStateBase& stat
 
 void UIBehaviour_AdsRemove::Build() {
     const ShellArt& art = _host.Art();
-    const Vec2 card{940, 1180};
-    _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
-    _root->AddChild(_view);
-    auto panel = MakePanel(art, "card", card, ShellColors::Cream, 64);
-    _view->Content()->AddChild(panel);
+    const Vec2 card = kOfferCardTall.size;
+    OfferCard made = MakeOfferCard(art, *_root, kOfferCardTall);
+    _view = made.view;
+    _title = made.title;
+    const Node::Ptr& panel = made.card;
     _flare = MakeRounded(art, "flare", {700, 16}, ShellColors::Gold, 8);
     _flare->SetLocalPosition({0, card.y / 2 - 170, 0});
     panel->AddChild(_flare);
-    _title = MakeLabel("title", "", 76, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, card.y / 2 - 100, 0});
-    panel->AddChild(_title);
     _description = MakeLabel("description", "", 48, ShellColors::Ink, false, TextAlign::Center, card.x - 140);
     _description->SetLocalPosition({0, card.y / 2 - 260, 0});
     panel->AddChild(_description);
@@ -168,14 +166,11 @@ UIBehaviour_AdsRemoved::UIBehaviour_AdsRemoved(ScreenHost& host, UIStateBase& st
 
 void UIBehaviour_AdsRemoved::Build() {
     const ShellArt& art = _host.Art();
-    const Vec2 card{900, 620};
-    _view = UIPopup::Create("popup", {6000, 6000}, 0.55f);
-    _root->AddChild(_view);
-    auto panel = MakePanel(art, "card", card, ShellColors::Cream, 64);
-    _view->Content()->AddChild(panel);
-    _title = MakeLabel("title", "", 72, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, card.y / 2 - 90, 0});
-    panel->AddChild(_title);
+    const Vec2 card = kOfferCardShort.size;
+    OfferCard made = MakeOfferCard(art, *_root, kOfferCardShort);
+    _view = made.view;
+    _title = made.title;
+    const Node::Ptr& panel = made.card;
     _timer = MakeLabel("timer", "", 64, ShellColors::Green, true);
     _timer->SetLocalPosition({0, 40, 0});
     panel->AddChild(_timer);
@@ -210,14 +205,11 @@ UIBehaviour_StarterPack::UIBehaviour_StarterPack(ScreenHost& host, UIStateBase& 
 
 void UIBehaviour_StarterPack::Build() {
     const ShellArt& art = _host.Art();
-    const Vec2 card{940, 1180};
-    _view = UIPopup::Create("popup", {6000, 6000}, 0.6f);
-    _root->AddChild(_view);
-    auto panel = MakePanel(art, "card", card, ShellColors::Cream, 64);
-    _view->Content()->AddChild(panel);
-    _title = MakeLabel("title", "", 76, ShellColors::Ink, true);
-    _title->SetLocalPosition({0, card.y / 2 - 100, 0});
-    panel->AddChild(_title);
+    const Vec2 card = kOfferCardTall.size;
+    OfferCard made = MakeOfferCard(art, *_root, kOfferCardTall);
+    _view = made.view;
+    _title = made.title;
+    const Node::Ptr& panel = made.card;
     _timeLeft = MakeLabel("time_left", "", 46, ShellColors::Red, true);
     _timeLeft->SetLocalPosition({0, card.y / 2 - 200, 0});
     panel->AddChild(_timeLeft);
