@@ -160,15 +160,6 @@ std::optional<LevelData> LevelsReader::GetLevelData(const BoardData& boardData) 
     return level;
 }
 
-bool LevelsReader::DrawsSeed(const LevelData& level) {
-    const std::vector<std::string_view> fields = SplitText(level.RawData(), '|');
-    if (fields.size() < 2) return true;
-    const std::vector<std::string_view> seeds = SplitText(fields[1], ',');
-    const auto index = static_cast<int32_t>(level.Difficulty);
-    if (index < 0 || index >= static_cast<int32_t>(seeds.size())) return true;
-    return ParseInt32(seeds[static_cast<std::size_t>(index)]) == -1;
-}
-
 std::optional<LevelData> LevelsReader::GetFallbackLevelData(LevelDifficulty difficulty) const {
     const std::optional<std::string> text = RandomLevelOf(FallbackBucket);
     std::optional<LevelData> level = text ? Parse(*text, difficulty) : std::nullopt;

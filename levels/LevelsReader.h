@@ -97,10 +97,6 @@ public:
 
     const LevelsContent& Content() const { return _content; }
 
-    // Whether the level's line leaves the seed of its difficulty to be drawn (-1 or no
-    // entry), so that each parse gives another deal.
-    static bool DrawsSeed(const LevelData& level);
-
 private:
     // A parsed level, or none (logged) when the string cannot be one.
     std::optional<LevelData> Parse(const std::string& levelString, LevelDifficulty difficulty) const;

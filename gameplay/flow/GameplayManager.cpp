@@ -88,14 +88,9 @@ void GameplayManager::StartGame(GameStartParameters parameters) {
     // be resumed: the catalogue picks its layout.
     if (parameters.id.empty() && (!progression || canRestore)) parameters.id = board.Id;
 
-    const int32_t previousSeed = board.Seed;
-    const std::string previousId = board.Id;
     board.Initialize(parameters);
     const bool fresh = progression ? parameters.id.empty() : !canRestore;
     board.Attempt = fresh ? 1 : std::max(board.Attempt, 1) + 1;
-    // Dealing the same game again keeps its seed, so a level line that draws its seed gives
-    // the same pairs on every attempt; InitializeNewBoard hands it to such a level.
-    if (!fresh && parameters.id == previousId) board.Seed = previousSeed;
 
     _adsDisplayHandler.ShowLevelInterstitial(
         fresh ? LevelInterstitialPlacement::level_start : LevelInterstitialPlacement::level_restart,
@@ -126,7 +121,6 @@ bool GameplayManager::InitializeNewBoard() {
     } else {
         level = _levelsReader.GetCurrentLevelData(board.Id);
     }
-    if (level && board.Seed >= 0 && LevelsReader::DrawsSeed(*level)) level->Seed = board.Seed;
     if (level && _debugReviewLevelsVariable.Value()) {
         if (_debugSeedVariable.Value() >= 0) level->Seed = _debugSeedVariable.Value();
         if (_debugDifficultyVariable.Value() >= 0) {

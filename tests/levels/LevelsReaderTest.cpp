@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "base/Random.h"
 #include "board/BoardData.h"
 #include "tests/levels/LevelsTestSupport.h"
 
@@ -296,26 +295,6 @@ TEST(LevelsReaderLevels, LevelByIdForTheDailyChallengeAndTools) {
 
     EXPECT_FALSE(catalogue.reader->GetLevelData("5000009", 0, LevelDifficulty::Easy));
     EXPECT_FALSE(catalogue.reader->GetLevelData("not a number", 0, LevelDifficulty::Easy));
-}
-
-TEST(LevelsReaderLevels, ASeedIsDrawnForAMinusOneOrAMissingEntryOfTheDifficulty) {
-    struct Case {
-        const char* seeds;
-        LevelDifficulty difficulty;
-        bool drawn;
-    };
-    const Case cases[] = {
-        {"5,-1", LevelDifficulty::VeryEasy, false},      {"5,-1", LevelDifficulty::Easy, true},
-        {"5,-1", LevelDifficulty::Medium, true},         {"0,0,0,0,0", LevelDifficulty::VeryHard, false},
-        {"-1,-1,-1,-1,-1", LevelDifficulty::Hard, true},
-    };
-    DefaultRandom random(3);
-    for (const Case& c : cases) {
-        std::optional<LevelData> level = LevelData::TryParse(Line(10001, c.seeds), c.difficulty, random);
-        ASSERT_TRUE(level) << c.seeds;
-        EXPECT_EQ(LevelsReader::DrawsSeed(*level), c.drawn)
-            << c.seeds << " " << static_cast<int>(c.difficulty);
-    }
 }
 
 TEST(LevelsReaderLevels, AdventureLevelTakesTheBoardsFieldsAndItsVariationEntry) {

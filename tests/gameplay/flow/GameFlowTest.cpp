@@ -192,41 +192,6 @@ TEST_F(GameFlowTest, ASavedBoardWithoutMovesIsNotResumedButDealtAgainFromItsLayo
     EXPECT_EQ(LastInterstitial().placement, LevelInterstitialPlacement::level_restart);
 }
 
-TEST_F(GameFlowTest, ALevelThatDrawsItsSeedKeepsItsPairsOnARestartAndAfterARelaunch) {
-    auto places = [this] {
-        std::vector<std::pair<int32_t, GridPos>> byId;
-        for (const TileData& tile : app->boardData().Tiles)
-            byId.emplace_back(tile.ID(), tile.GridPosition());
-        return byId;
-    };
-    app->core.playerLevelVariable.Value(7);  // a generated level whose line draws the seed
-    StartProgression();
-    const std::optional<LevelData> level = app->core.levelsReader.GetCurrentLevelData(app->boardData().Id);
-    ASSERT_TRUE(level);
-    ASSERT_TRUE(level->IsDynamicLevel());
-    ASSERT_TRUE(LevelsReader::DrawsSeed(*level));
-    const int32_t seed = app->boardData().Seed;
-    const auto dealt = places();
-
-    app->flow().RestartGame("restart");
-    app->WaitForDeal();
-    EXPECT_EQ(app->boardData().Attempt, 2);
-    EXPECT_EQ(app->boardData().Seed, seed);
-    EXPECT_EQ(places(), dealt);
-
-    // Stuck and left: the next launch deals the level again rather than resuming it.
-    LeaveNoMove();
-    app->flow().LeaveGameplay();
-    app->frames.Step();
-    app.reset();
-    app = std::make_unique<GameFixture>(store, 99);
-    app->Start();
-    StartProgression();
-    EXPECT_EQ(app->boardData().Attempt, 3);
-    EXPECT_EQ(app->boardData().Seed, seed);
-    EXPECT_EQ(places(), dealt);
-}
-
 TEST_F(GameFlowTest, ALayoutThatLeftTheConfigurationIsNotResumedAndARestartDealsANewOne) {
     StartProgression();
     app->boardData().Id = "30012";  // bucket 3: not offered at the first level
