@@ -229,12 +229,6 @@ public:
     // Nothing happens for none.
     void SetWinnableBoardData(const BoardData& boardData, bool removeIce);
     void SetWinnableBoardData(const std::optional<BoardData>& boardData, bool removeIce);
-    // Plays a copy of the board to its end as HintMove(false, -1, false) and
-    // MoveTilesToStock would at every step, after a freedom check of the copy, without
-    // making the copy. Appends each move to moves as its tile count followed by its tile
-    // ids; the last move is empty when play got stuck. True when the board was cleared.
-    // RandomPlayouts plays many from one reading of the board.
-    bool PlayOutRandomly(IRandom& random, std::vector<int32_t>& moves) const;
     // One random playout on a copy (locations only: nothing thaws); true when it clears
     // the board.
     bool IsBoardWinnable(IRandom& random) const;

@@ -17,7 +17,6 @@
 #include "board/GameData.h"
 #include "board/LevelData.h"
 #include "board/MahjongExtensions.h"
-#include "board/RandomPlayouts.h"
 #include "board/TileLookup.h"
 
 namespace mahjong {
@@ -222,10 +221,6 @@ void BoardData::SetWinnableBoardData(const BoardData& boardData, bool removeIce)
 
 void BoardData::SetWinnableBoardData(const std::optional<BoardData>& boardData, bool removeIce) {
     if (boardData) SetWinnableBoardData(*boardData, removeIce);
-}
-
-bool BoardData::PlayOutRandomly(IRandom& random, std::vector<int32_t>& moves) const {
-    return RandomPlayouts(*this).PlayOut(random, moves);
 }
 
 bool BoardData::IsBoardWinnable(IRandom& random) const {

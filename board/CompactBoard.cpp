@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "board/BoardData.h"
 #include "board/MatchClasses.h"
+#include "board/OccupancyRows.h"
 #include "board/PairWalk.h"
 #include "board/SubtractiveRandom.h"
 #include "board/TileData.h"
@@ -15,8 +16,7 @@ namespace mahjong::detail {
 namespace {
 
 constexpr int32_t kNone = MatchClasses::kNone;
-// Columns need two spare bits on each side (side neighbours), rows one (overlaps).
-constexpr int64_t kMaxColumnSpan = 64 - 5;
+using occupancy::kMaxColumnSpan;
 constexpr int64_t kMaxGridRows = 1 << 14;
 constexpr int64_t kMaxIdSpan = 1 << 16;
 
@@ -39,10 +39,6 @@ CompactBoard::CompactBoard(const CompactBoard& other)
       _floating(other._floating),
       _adventure(other._adventure),
       _rows(other._rows),
-      _layers(other._layers),
-      _rowOrigin(other._rowOrigin),
-      _columnOrigin(other._columnOrigin),
-      _layerOrigin(other._layerOrigin),
       _occupied(other._occupied),
       _above(other._above),
       _tileAtSize(other._occupied.size() * 64),
@@ -71,38 +67,24 @@ bool CompactBoard::Load(const BoardData& board, bool removeIce) {
     const std::size_t count = tiles.size();
     if (count > UINT16_MAX) return false;
 
-    bool any = false;
-    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0, minLayer = 0, maxLayer = 0, minId = 0, maxId = 0;
+    const occupancy::Extent e = occupancy::BoardExtent(tiles);
+    int32_t minId = 0, maxId = 0;
+    bool anyId = false;
     for (const TileData& t : tiles) {
         if (!t.IsOnBoard()) continue;
-        if (!any) {
-            minX = maxX = t.X();
-            minY = maxY = t.Y();
-            minLayer = maxLayer = t.Layer();
-            minId = maxId = t.ID();
-            any = true;
-            continue;
-        }
-        minX = std::min(minX, t.X());
-        maxX = std::max(maxX, t.X());
-        minY = std::min(minY, t.Y());
-        maxY = std::max(maxY, t.Y());
-        minLayer = std::min(minLayer, t.Layer());
-        maxLayer = std::max(maxLayer, t.Layer());
-        minId = std::min(minId, t.ID());
-        maxId = std::max(maxId, t.ID());
+        minId = anyId ? std::min(minId, t.ID()) : t.ID();
+        maxId = anyId ? std::max(maxId, t.ID()) : t.ID();
+        anyId = true;
     }
-    const int64_t rows = int64_t{maxY} - minY + 3;
-    const int64_t layers = int64_t{maxLayer} - minLayer + 1;
-    if (int64_t{maxX} - minX > kMaxColumnSpan || rows * layers > kMaxGridRows ||
+    const int64_t rows = int64_t{e.maxY} - e.minY + 3;
+    const int64_t layers = int64_t{e.maxLayer} - e.minLayer + 1;
+    if (int64_t{e.maxX} - e.minX > kMaxColumnSpan || rows * layers > kMaxGridRows ||
         int64_t{maxId} - minId >= kMaxIdSpan) {
         return false;
     }
     _rows = static_cast<int32_t>(rows);
-    _layers = static_cast<int32_t>(layers);
-    _rowOrigin = minY - 1;
-    _columnOrigin = minX - 2;
-    _layerOrigin = minLayer;
+    const int32_t rowOrigin = e.minY - 1;
+    const int32_t columnOrigin = e.minX - 2;
     const auto cells = static_cast<std::size_t>(rows * layers);
     _occupied.assign(cells, 0);
     _above.assign(cells, 0);
@@ -147,8 +129,8 @@ bool CompactBoard::Load(const BoardData& board, bool removeIce) {
         t.row = 0;
         t.bit = 0;
         if (!t.onBoard) continue;
-        const auto row = static_cast<std::size_t>((s.Layer() - _layerOrigin) * _rows + (s.Y() - _rowOrigin));
-        const auto bit = static_cast<unsigned>(s.X() - _columnOrigin);
+        const auto row = static_cast<std::size_t>((s.Layer() - e.minLayer) * _rows + (s.Y() - rowOrigin));
+        const auto bit = static_cast<unsigned>(s.X() - columnOrigin);
         if ((_occupied[row] >> bit) & 1) return false;  // two tiles at one position
         const auto id = static_cast<std::size_t>(s.ID() - minId);
         if (Bit(ids, id)) return false;
@@ -162,12 +144,8 @@ bool CompactBoard::Load(const BoardData& board, bool removeIce) {
         if (t.floating) _floating.push_back(static_cast<uint32_t>(i));
         if (t.freeze > 0) SetBit(_frozen, i);
     }
-    for (int32_t layer = _layers - 2; layer >= 0; --layer) {
-        for (int32_t row = 0; row < _rows; ++row) {
-            const auto at = static_cast<std::size_t>(layer * _rows + row);
-            _above[at] = _occupied[at + static_cast<std::size_t>(_rows)] | _above[at + static_cast<std::size_t>(_rows)];
-        }
-    }
+    occupancy::BuildAbove(_above.data(), _occupied.data(), static_cast<std::size_t>(rows),
+                          static_cast<std::size_t>(layers));
     _classes = classes.Count();
     _free.assign(words, 0);
     _marked.assign(words, 0);
@@ -210,14 +188,12 @@ __attribute__((always_inline)) inline void CompactBoard::Count(uint32_t i) {
 
 void CompactBoard::Apply(uint32_t i) {
     Tile& t = _tiles[i];
-    const std::size_t at = t.row;
-    const bool topFree = ((_above[at - 1] | _above[at] | _above[at + 1]) & (uint64_t{7} << (t.bit - 1))) == 0;
+    const bool topFree = !occupancy::Covered(_above.data(), t.row, t.bit);
     t.topFree = topFree;
     // A covered tile keeps its side flags.
     if (topFree) {
-        const uint64_t rows = _occupied[at - 1] | _occupied[at] | _occupied[at + 1];
-        t.leftFree = ((rows >> (t.bit - 2)) & 1) == 0;
-        t.rightFree = ((rows >> (t.bit + 2)) & 1) == 0;
+        t.leftFree = occupancy::LeftFree(_occupied.data(), t.row, t.bit);
+        t.rightFree = occupancy::RightFree(_occupied.data(), t.row, t.bit);
     }
     t.interactable = topFree && (t.leftFree || t.rightFree) && t.freeze <= 0;
     Count(i);
@@ -233,21 +209,6 @@ void CompactBoard::CheckAll() {
         t.countedClass = kNone;
         t.kinds = 0;
         if (t.onBoard) Apply(i);
-    }
-}
-
-template <typename Visit>
-void CompactBoard::ForEachWithinReach(uint16_t row, uint8_t bit, uint16_t layer, Visit visit) const {
-    const uint64_t below = uint64_t{7} << (bit - 1);
-    const uint64_t sides = (uint64_t{1} << (bit - 2)) | (uint64_t{1} << (bit + 2));
-    const std::size_t rowInLayer = row - static_cast<std::size_t>(layer) * static_cast<std::size_t>(_rows);
-    for (uint16_t l = 0; l <= layer; ++l) {
-        const uint64_t mask = l < layer ? below : sides;
-        const std::size_t base = static_cast<std::size_t>(l) * static_cast<std::size_t>(_rows) + rowInLayer;
-        for (std::size_t at = base - 1; at <= base + 1; ++at) {
-            for (uint64_t bits = _occupied[at] & mask; bits; bits &= bits - 1)
-                visit(_tileAt[at * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))]);
-        }
     }
 }
 
@@ -270,12 +231,7 @@ void CompactBoard::Take(const uint32_t* tiles, std::size_t count) {
     // in any order.
     for (std::size_t k = 0; k < count; ++k) {
         const Tile& t = _tiles[tiles[k]];
-        const std::size_t layer = t.row / rows;
-        const std::size_t row = t.row % rows;
-        for (std::size_t l = layer; l-- > 0;) {
-            const std::size_t at = l * rows + row;
-            _above[at] = _occupied[at + rows] | _above[at + rows];
-        }
+        occupancy::RefreshAbove(_above.data(), _occupied.data(), rows, t.row / rows, t.row % rows);
     }
     // Frozen tiles thaw by their top flags from before the removal.
     if (thaw) {
@@ -291,8 +247,8 @@ void CompactBoard::Take(const uint32_t* tiles, std::size_t count) {
     }
     for (std::size_t k = 0; k < count; ++k) {
         const Tile& t = _tiles[tiles[k]];
-        ForEachWithinReach(t.row, t.bit, static_cast<uint16_t>(t.row / rows),
-                           [this](uint16_t j) { SetBit(_marked, j); });
+        occupancy::ForEachWithinReach(_occupied.data(), _tileAt.get(), rows, t.row / rows, t.row % rows, t.bit,
+                                      [this](uint16_t j) { SetBit(_marked, j); });
     }
     for (std::size_t w = 0; w < _marked.size(); ++w) {
         for (uint64_t bits = _marked[w]; bits; bits &= bits - 1) {

@@ -86,8 +86,6 @@ private:
     void LayerPairs(const std::vector<uint32_t>& tiles, std::vector<std::array<uint32_t, 2>>& pairs);
     void PlaceAll();
     std::array<uint32_t, 2> PairAt(Kind kind, int64_t k);
-    template <typename Visit>
-    void ForEachWithinReach(uint16_t row, uint8_t bit, uint16_t layer, Visit visit) const;
 
     std::vector<Tile> _tiles;
     std::vector<GridPos> _positions;
@@ -96,10 +94,6 @@ private:
     bool _adventure = false;          // the board's pairs come off the upper layers first
 
     int32_t _rows = 0;  // per layer
-    int32_t _layers = 0;
-    int32_t _rowOrigin = 0;
-    int32_t _columnOrigin = 0;
-    int32_t _layerOrigin = 0;
     std::vector<uint64_t> _occupied;  // [layer * rows + row]
     std::vector<uint64_t> _above;     // union of the higher layers
     // [(layer * rows + row) * 64 + column]: only read where occupied, so left uninitialised.

@@ -6,8 +6,7 @@ namespace mahjong::detail {
 
 namespace {
 
-// Columns need two spare bits on each side (side neighbours), rows one (overlaps).
-constexpr int64_t kMaxColumnSpan = 64 - 5;
+using occupancy::kMaxColumnSpan;
 constexpr int64_t kMaxRows = 1 << 12;
 constexpr int64_t kMaxLayers = 1 << 8;
 constexpr int64_t kMaxIdSpan = 1 << 16;
@@ -15,28 +14,15 @@ constexpr int64_t kMaxIdSpan = 1 << 16;
 }  // namespace
 
 bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
-    bool any = false;
-    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0, minLayer = 0, maxLayer = 0;
+    const occupancy::Extent e = occupancy::BoardExtent(tiles);
+    const int32_t minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
+    const int32_t minLayer = e.minLayer, maxLayer = e.maxLayer;
     // Ids of all tiles, so that tiles coming back to the board fit the bitmap.
     int32_t minId = tiles.empty() ? 0 : tiles.front().ID();
     int32_t maxId = minId;
     for (const TileData& t : tiles) {
         minId = std::min(minId, t.ID());
         maxId = std::max(maxId, t.ID());
-        if (!t.IsOnBoard()) continue;
-        if (!any) {
-            minX = maxX = t.X();
-            minY = maxY = t.Y();
-            minLayer = maxLayer = t.Layer();
-            any = true;
-            continue;
-        }
-        minX = std::min(minX, t.X());
-        maxX = std::max(maxX, t.X());
-        minY = std::min(minY, t.Y());
-        maxY = std::max(maxY, t.Y());
-        minLayer = std::min(minLayer, t.Layer());
-        maxLayer = std::max(maxLayer, t.Layer());
     }
     // Room for tiles that come back (undo) around the present ones.
     const int64_t spareColumns = std::max<int64_t>(0, (kMaxColumnSpan - (int64_t{maxX} - minX)) / 2);
@@ -82,10 +68,8 @@ bool FreedomGrid::Build(const std::vector<TileData>& tiles) {
         std::sort(_sortedIds.begin(), _sortedIds.end());
         if (std::adjacent_find(_sortedIds.begin(), _sortedIds.end()) != _sortedIds.end()) return false;
     }
-    for (int32_t layer = _layers - 2; layer >= 0; --layer) {
-        for (int32_t row = 0; row < _rows; ++row)
-            _above[Row(layer, row)] = _occupied[Row(layer + 1, row)] | _above[Row(layer + 1, row)];
-    }
+    occupancy::BuildAbove(_above.data(), _occupied.data(), static_cast<std::size_t>(_rows),
+                          static_cast<std::size_t>(_layers));
     return true;
 }
 
@@ -126,8 +110,8 @@ bool FreedomGrid::TakeId(int32_t id) {
 }
 
 void FreedomGrid::UpdateAboveBelow(const Cell& c) {
-    for (int32_t layer = c.layer - 1; layer >= 0; --layer)
-        _above[Row(layer, c.row)] = _occupied[Row(layer + 1, c.row)] | _above[Row(layer + 1, c.row)];
+    occupancy::RefreshAbove(_above.data(), _occupied.data(), static_cast<std::size_t>(_rows),
+                            static_cast<std::size_t>(c.layer), static_cast<std::size_t>(c.row));
 }
 
 bool FreedomGrid::Add(const GridPos& position, int32_t id, std::size_t index) {
@@ -155,13 +139,12 @@ void FreedomGrid::Remove(const GridPos& position, int32_t id) {
 bool FreedomGrid::Apply(TileData& tile) const {
     const Cell c = CellOf(tile.GridPosition());
     const std::size_t at = Row(c.layer, c.row);
-    const uint64_t cover = uint64_t{7} << (c.bit - 1);
-    const bool topFree = ((_above[at - 1] | _above[at] | _above[at + 1]) & cover) == 0;
+    const auto bit = static_cast<unsigned>(c.bit);
+    const bool topFree = !occupancy::Covered(_above.data(), at, bit);
     tile.TopFree(topFree);
     if (topFree) {
-        const uint64_t rows = _occupied[at - 1] | _occupied[at] | _occupied[at + 1];
-        tile.LeftFree((rows & (uint64_t{1} << (c.bit - 2))) == 0);
-        tile.RightFree((rows & (uint64_t{1} << (c.bit + 2))) == 0);
+        tile.LeftFree(occupancy::LeftFree(_occupied.data(), at, bit));
+        tile.RightFree(occupancy::RightFree(_occupied.data(), at, bit));
     }
     const bool requested = topFree && (tile.LeftFree() || tile.RightFree()) && tile.FreezeValue() <= 0;
     tile.IsInteractable(requested);

@@ -1,14 +1,13 @@
 #pragma once
 // Occupancy of the board tiles by layer and row, one bit per grid column, for the
-// freedom rule. A tile is covered when a tile on any higher layer lies within one grid
-// unit of it in both directions, and blocked on a side when a tile of its layer lies
-// two columns over within one row; both become a few mask tests instead of scans over
-// all tiles. Internal to the rule code of BoardData.
+// freedom rule (OccupancyRows.h): covers and side blockers become a few mask tests instead
+// of scans over all tiles. Internal to the rule code of BoardData.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "board/Geometry.h"
+#include "board/OccupancyRows.h"
 #include "board/TileData.h"
 
 namespace mahjong::detail {
@@ -36,27 +35,16 @@ public:
     template <typename Visit>
     void ForEachWithinReach(const GridPos& position, Visit visit) const {
         const Cell c = CellOf(position);
-        const uint64_t below = uint64_t{7} << (c.bit - 1);
-        const uint64_t sides = (uint64_t{1} << (c.bit - 2)) | (uint64_t{1} << (c.bit + 2));
-        for (int32_t layer = 0; layer <= c.layer; ++layer) {
-            const uint64_t mask = layer < c.layer ? below : sides;
-            for (int32_t row = c.row - 1; row <= c.row + 1; ++row) {
-                uint64_t bits = _occupied[Row(layer, row)] & mask;
-                while (bits) {
-                    const int bit = __builtin_ctzll(bits);
-                    bits &= bits - 1;
-                    visit(static_cast<std::size_t>(
-                        _tileAt[Row(layer, row) * 64 + static_cast<std::size_t>(bit)]));
-                }
-            }
-        }
+        occupancy::ForEachWithinReach(_occupied.data(), _tileAt.get(), static_cast<std::size_t>(_rows),
+                                      static_cast<std::size_t>(c.layer), static_cast<std::size_t>(c.row),
+                                      static_cast<unsigned>(c.bit),
+                                      [&](uint32_t index) { visit(static_cast<std::size_t>(index)); });
     }
 
     // A tile of a higher layer lies over the position, which the grid must hold.
     bool Covered(const GridPos& position) const {
         const Cell c = CellOf(position);
-        const std::size_t at = Row(c.layer, c.row);
-        return ((_above[at - 1] | _above[at] | _above[at + 1]) & (uint64_t{7} << (c.bit - 1))) != 0;
+        return occupancy::Covered(_above.data(), Row(c.layer, c.row), static_cast<unsigned>(c.bit));
     }
 
     // Sets TopFree, LeftFree, RightFree (side flags only when top-free) and IsInteractable

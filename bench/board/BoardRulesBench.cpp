@@ -122,7 +122,7 @@ void PlayoutLiteral(benchmark::State& state) {
 // The simulator's playout: the same moves as PlayoutFast, on compact records of the board
 // instead of a copy. PlayoutCompact plays from records read once, as the simulator does for
 // the playouts of one deal; PlayoutCompactOnce reads the board for every playout.
-void PlayoutCompact(benchmark::State& state) {
+void CompactPlayouts(benchmark::State& state, bool readOnce) {
     const BoardData board = Dealt(state.range(0));
     const RandomPlayouts playouts(board);
     DefaultRandom random(4);
@@ -130,19 +130,17 @@ void PlayoutCompact(benchmark::State& state) {
     moves.reserve(board.Tiles.size() * 3 / 2 + 2);
     for (auto _ : state) {
         moves.clear();
-        benchmark::DoNotOptimize(playouts.PlayOut(random, moves));
+        benchmark::DoNotOptimize(readOnce ? playouts.PlayOut(random, moves)
+                                          : RandomPlayouts(board).PlayOut(random, moves));
     }
 }
 
+void PlayoutCompact(benchmark::State& state) {
+    CompactPlayouts(state, true);
+}
+
 void PlayoutCompactOnce(benchmark::State& state) {
-    const BoardData board = Dealt(state.range(0));
-    DefaultRandom random(4);
-    std::vector<int32_t> moves;
-    moves.reserve(board.Tiles.size() * 3 / 2 + 2);
-    for (auto _ : state) {
-        moves.clear();
-        benchmark::DoNotOptimize(board.PlayOutRandomly(random, moves));
-    }
+    CompactPlayouts(state, false);
 }
 
 template <typename Check>

@@ -478,7 +478,7 @@ TEST(RulesDifferential, RandomPlayoutsMatchTheLiteralRulesOnACopy) {
             const auto seed = static_cast<uint32_t>(rng());
             DefaultRandom randomA(seed), randomB(seed);
             std::vector<int32_t> movesA;
-            const bool wonA = board.PlayOutRandomly(randomA, movesA);
+            const bool wonA = RandomPlayouts(board).PlayOut(randomA, movesA);
             EXPECT_EQ(Snapshot(board), before) << at << ": the board itself changed";
             // Playouts from one reading of the board start alike, whatever came before.
             const RandomPlayouts playouts(board);
