@@ -282,7 +282,9 @@ TEST_F(EventsE2ETest, AGameKilledWhileWritingLeavesOnlyWholeLines) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> lifeMillis(300, 2500);
-    for (int round = 0; round < 6; ++round) {
+    // Six kills at least; a slow (sanitizer) build that wrote little by then gets more rounds.
+    for (int round = 0; round < 6 || (round < 30 && ReadLog(folder.File("events.jsonl")).size() <= 10u);
+         ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
